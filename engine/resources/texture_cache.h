@@ -19,6 +19,9 @@ public:
     std::shared_ptr<Texture> load(const std::string& file);  // null when missing/undecodable
     void loadAsync(const std::string& file, std::function<void(Texture*)> done);
     std::shared_ptr<Texture> find(const std::string& file) const;
+    // Blocks until every background decode has finished and its completion has been posted
+    // (the callbacks still run on the next Engine::tick). Lets the headless driver be reproducible.
+    void waitIdle();
     void clear();  // drops every cached texture (waits for running decodes)
     size_t size() const;
 

@@ -62,6 +62,10 @@ public:
     void createView(const std::string& title) { hasView_ = true; viewTitle_ = title; }
     const std::string& viewTitle() const { return viewTitle_; }
     double time() const { return time_; }  // game seconds stepped so far
+    // Wall-clock seconds since the epoch, as the game's random seeding sees them. The headless
+    // driver replaces the clock (--time) so that a run is reproducible.
+    long long wallClockSeconds() const;
+    void setWallClock(std::function<long long()> clock);
 
     // --- scenes -----------------------------------------------------------------------------
     void runFirstScene(Ref<Scene> scene);
