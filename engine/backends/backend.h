@@ -9,6 +9,10 @@
 
 namespace eng {
 
+// The store's file inside the data folder; every backend uses it, so --data-dir folders are
+// interchangeable between the desktop launcher and the headless driver.
+inline constexpr const char* kStoreFileName = "progress.sqlite3";
+
 // Command-line options every backend accepts.
 struct LaunchOptions {
     std::string packageDir;  // --package DIR
