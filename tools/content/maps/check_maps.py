@@ -1,0 +1,587 @@
+#!/usr/bin/env python3
+"""Proves that platform quiz levels can be played under the game's physics.
+
+    check_maps.py MAP.tmx ...       prints one report per map; exit status 1 when any map fails
+
+For each map it checks the file's structure (size, tile set, layers, the door object over the
+drawn door), that the hero starts clear of the ground, that there are exactly 20 question tiles,
+and then searches every way the hero can move:
+
+- standing places are the flat tops of "roads" tiles where the hero's circle fits;
+- from standing places it tries jumps (left, right or straight up, the walk button held for a
+  number of physics steps, then released) and walks off ledges, stepping the same integration
+  as the physics world (velocity first, then position, 0.0333 s a step);
+- a flight ends when it lands on a standing place, is blocked by any other contact with ground
+  (counted as failure: the search never relies on sliding along a wall or bumping a ceiling),
+  falls out of the level (the hero dies) or touches a question box. Touching a box stops the
+  hero; the search then drops it straight down and sees where it lands.
+
+The search is conservative: it jumps with 98 % of the jump speed and walks at 97 % of the
+walking speed, counts a box as touched only when the circle reaches 1 point into it, and blocks
+a flight on any overlap deeper than a quarter of a point. Every box must be touchable in a way
+that leaves the hero alive and still able to reach the door; the door must be reachable; some
+flight must fall out of the level (a pit). The report gives the shortest route from the start
+to the door and a greedy tour that takes every box and then the door, in seconds of play.
+"""
+import heapq
+import math
+import os
+import sys
+import xml.etree.ElementTree as ET
+
+# The game's physics, in map points (40 points a metre) and seconds.
+POINTS_PER_METRE = 40.0
+GRAVITY = 10.0 * POINTS_PER_METRE
+JUMP_SPEED = 9.0 * POINTS_PER_METRE
+WALK_SPEED = 3.5 * POINTS_PER_METRE
+WORLD_STEP = 0.0333          # world time per physics update
+UPDATE_TIME = 0.033          # real time per physics update
+JUMP_LOCK = 30               # updates after a jump before the next one is accepted
+RADIUS = 29.25               # the hero's circle for a 50 x 67 sprite
+HERO_W, HERO_H = 50, 67
+BOX_W = BOX_H = 35           # question-box sensors, at their tile's lower-left corner
+
+# Conservative margins of the search.
+JUMP_FACTOR = 0.98
+WALK_FACTOR = 0.97
+BLOCK_DEPTH = 0.25           # overlap with ground that counts as a contact
+TOUCH_DEPTH = 1.0            # overlap with a box or the door that counts as touching
+EDGE_MARGIN = 2.0            # the circle's centre stays this far inside a ledge to stand on it
+SAMPLE_SPACING = 40.0        # launch places along a standing place
+HOLDS = (2, 5, 9, 14, 20, None)   # physics steps the walk button is held in the air; None = all
+MAX_FLIGHT_STEPS = 600
+
+EXPECTED = {"orientation": "orthogonal", "width": 80, "height": 40, "tilewidth": 40,
+            "tileheight": 40}
+TILESET = {"firstgid": "1", "name": "game655_tiles", "tilewidth": "40", "tileheight": "40",
+           "tilecount": "32", "columns": "8"}
+TILESET_IMAGE = {"source": "game655_tiles.png", "width": "320", "height": "160"}
+LAYER_ORDER = ["scenery", "roads", "eats", "objs"]
+QUESTION_TILE = 9
+DOOR_TILES = ((0, 0, 10), (1, 0, 11), (0, 1, 12), (1, 1, 13))   # (dx, dy from top, gid)
+BOX_COUNT = 20
+
+
+class TileMap:
+    """The parts of a TMX map the checker needs. Rows count from the top, as in the file."""
+
+    def __init__(self):
+        self.attrs = {}
+        self.tileset = None
+        self.order = []
+        self.layers = {}       # name -> [[gid per column] per row]
+        self.objects = []      # (name, x, y from top, width, height)
+
+
+def parse_tmx(text, errors):
+    """Parses TMX text; structural problems go to errors (a list of strings)."""
+    m = TileMap()
+    try:
+        root = ET.fromstring(text)
+    except ET.ParseError as e:
+        errors.append("not valid XML: %s" % e)
+        return None
+    if root.tag != "map":
+        errors.append("the root element is not <map>")
+        return None
+    m.attrs = dict(root.attrib)
+    for child in root:
+        if child.tag == "tileset":
+            m.tileset = child
+        elif child.tag == "layer":
+            name = child.get("name", "")
+            m.order.append(name)
+            data = child.find("data")
+            if data is None or data.get("encoding") != "csv":
+                errors.append("layer '%s' is not CSV data" % name)
+                continue
+            try:
+                values = [int(v) for v in data.text.replace("\n", "").split(",") if v.strip()]
+            except ValueError:
+                errors.append("layer '%s' holds a value that is not a tile id" % name)
+                continue
+            w, h = int(child.get("width", 0)), int(child.get("height", 0))
+            if len(values) != w * h:
+                errors.append("layer '%s' has %d tiles for %d x %d" % (name, len(values), w, h))
+                continue
+            m.layers[name] = [values[r * w:(r + 1) * w] for r in range(h)]
+        elif child.tag == "objectgroup":
+            m.order.append(child.get("name", ""))
+            if child.get("name") == "objs":
+                for obj in child.findall("object"):
+                    try:
+                        m.objects.append((obj.get("name", ""), float(obj.get("x", 0)),
+                                          float(obj.get("y", 0)), float(obj.get("width", 0)),
+                                          float(obj.get("height", 0))))
+                    except ValueError:
+                        errors.append("object with a non-numeric position")
+    return m
+
+
+def check_structure(m, errors):
+    for key, want in EXPECTED.items():
+        got = m.attrs.get(key)
+        if str(got) != str(want):
+            errors.append("map %s is %s, not %s" % (key, got, want))
+    if m.tileset is None:
+        errors.append("no embedded tileset")
+    else:
+        for key, want in TILESET.items():
+            if m.tileset.get(key) != want:
+                errors.append("tileset %s is %s, not %s" % (key, m.tileset.get(key), want))
+        image = m.tileset.find("image")
+        if image is None or any(image.get(k) != v for k, v in TILESET_IMAGE.items()):
+            errors.append("tileset image is not game655_tiles.png 320 x 160")
+    if m.order != LAYER_ORDER:
+        errors.append("layers are %s, not %s" % (m.order, LAYER_ORDER))
+    for name in ("scenery", "roads", "eats"):
+        grid = m.layers.get(name)
+        if grid is None:
+            errors.append("no tile layer '%s'" % name)
+        elif len(grid) != 40 or any(len(row) != 80 for row in grid):
+            errors.append("layer '%s' is not 80 x 40" % name)
+        elif any(v < 0 or v > 32 for row in grid for v in row):
+            errors.append("layer '%s' uses a tile id outside the tile set" % name)
+    doors = [o for o in m.objects if o[0] == "door"]
+    if len(doors) != 1:
+        errors.append("%d door objects in 'objs', not 1" % len(doors))
+    return not errors
+
+
+def check_door_drawn(m, door, errors):
+    _, x, y, w, h = door
+    if (x % 40, y % 40, w, h) != (0, 0, 80, 80):
+        errors.append("door object %s is not an 80 x 80 rectangle on the tile grid" % (door[1:],))
+        return
+    col, row = int(x // 40), int(y // 40)
+    scenery = m.layers["scenery"]
+    for dx, dy, gid in DOOR_TILES:
+        if not (0 <= row + dy < 40 and 0 <= col + dx < 80) or scenery[row + dy][col + dx] != gid:
+            errors.append("door object at column %d row %d is not over the drawn door" % (col, row))
+            return
+
+
+class World:
+    """Solid tiles and sensors in map points with y upwards (0 = bottom of the map)."""
+
+    def __init__(self, m):
+        roads = m.layers["roads"]
+        self.rows, self.cols = len(roads), len(roads[0])
+        self.width, self.height = self.cols * 40.0, self.rows * 40.0
+        # solid[c][b]: tile of column c whose bottom is at 40 * b
+        self.solid = [[roads[self.rows - 1 - b][c] != 0 for b in range(self.rows)]
+                      for c in range(self.cols)]
+        self.boxes = []        # (x, y, w, h) in loader order: column by column, top row first
+        eats = m.layers["eats"]
+        for c in range(self.cols):
+            for r in range(self.rows):
+                if eats[r][c]:
+                    self.boxes.append((c * 40.0, (self.rows - 1 - r) * 40.0, BOX_W, BOX_H))
+        self.box_cells = {}
+        for i, (x, y, w, h) in enumerate(self.boxes):
+            for c in range(int((x - RADIUS) // 40), int((x + w + RADIUS) // 40) + 1):
+                for b in range(int((y - RADIUS) // 40), int((y + h + RADIUS) // 40) + 1):
+                    self.box_cells.setdefault((c, b), []).append(i)
+        door = next(o for o in m.objects if o[0] == "door")
+        _, x, y, w, h = door
+        self.door = (x, self.height - y - h, w, h)
+        hero_y = self.rows * 40 - 1480
+        self.start = (200 + HERO_W / 2, hero_y + HERO_H / 2)
+
+    def is_solid(self, c, b):
+        return 0 <= c < self.cols and 0 <= b < self.rows and self.solid[c][b]
+
+    def ground_depth(self, cx, cy, radius=RADIUS):
+        """Deepest overlap of the circle with a solid tile (0 when clear)."""
+        deepest = 0.0
+        for c in range(int((cx - radius) // 40), int((cx + radius) // 40) + 1):
+            for b in range(int((cy - radius) // 40), int((cy + radius) // 40) + 1):
+                if self.is_solid(c, b):
+                    deepest = max(deepest, radius - rect_distance(cx, cy, c * 40.0, b * 40.0,
+                                                                  40.0, 40.0))
+        return deepest
+
+    def touched_box(self, cx, cy, skip=()):
+        for i in self.box_cells.get((int(cx // 40), int(cy // 40)), ()):
+            if i not in skip and RADIUS - rect_distance(cx, cy, *self.boxes[i]) >= TOUCH_DEPTH:
+                return i
+        return None
+
+
+def rect_distance(px, py, x, y, w, h):
+    dx = max(x - px, 0.0, px - (x + w))
+    dy = max(y - py, 0.0, py - (y + h))
+    return math.hypot(dx, dy)
+
+
+class Surface:
+    """A stretch where the hero can stand: centre x from x0 to x1 at height y (circle centre)."""
+
+    def __init__(self, index, x0, x1, top, drop_left, drop_right):
+        self.index, self.x0, self.x1, self.top = index, x0, x1, top
+        self.y = top + RADIUS
+        self.drop_left, self.drop_right = drop_left, drop_right
+
+
+def find_surfaces(world):
+    surfaces = []
+    for b in range(world.rows):
+        c = 0
+        while c < world.cols:
+            if not (world.is_solid(c, b) and not world.is_solid(c, b + 1)):
+                c += 1
+                continue
+            c0 = c
+            while c < world.cols and world.is_solid(c, b) and not world.is_solid(c, b + 1):
+                c += 1
+            top = (b + 1) * 40.0
+            # Split the run where the standing circle would overlap walls or ceilings.
+            lo, hi = c0 * 40.0 + EDGE_MARGIN, c * 40.0 - EDGE_MARGIN
+            xs = [lo + k for k in range(int(hi - lo) + 1)] + [hi]
+            start = prev = None
+            for x in xs + [None]:
+                fits = x is not None and world.ground_depth(x, top + RADIUS) <= BLOCK_DEPTH
+                if fits and start is None:
+                    start = x
+                elif not fits and start is not None:
+                    surfaces.append(Surface(len(surfaces), start, prev, top,
+                                            start == lo and not world.is_solid(c0 - 1, b),
+                                            prev == hi and not world.is_solid(c, b)))
+                    start = None
+                prev = x
+    return surfaces
+
+
+class Flight:
+    """Outcome of one simulated flight."""
+    LANDED, BLOCKED, DIED, TOUCHED, LEFT_MAP = range(5)
+
+    def __init__(self, kind, steps, x, y=0.0, surface=None, box=None):
+        self.kind, self.steps, self.x, self.y = kind, steps, x, y
+        self.surface, self.box = surface, box
+
+
+def fly(world, surfaces_by_top, x, y, vx, vy, hold, boxes=True):
+    """Steps the hero's circle from (x, y) with velocity (vx, vy) in points per second; the
+    horizontal speed is kept for `hold` steps (None = always), then set to 0 as the game does
+    when the walk button is released."""
+    for step in range(1, MAX_FLIGHT_STEPS + 1):
+        if hold is not None and step > hold:
+            vx = 0.0
+        vy -= GRAVITY * WORLD_STEP
+        px, py = x, y
+        x += vx * WORLD_STEP
+        y += vy * WORLD_STEP
+        if y <= 0:
+            return Flight(Flight.DIED, step, x, y)
+        if x < 0 or x > world.width:
+            return Flight(Flight.LEFT_MAP, step, x, y)
+        if world.ground_depth(x, y) > BLOCK_DEPTH:
+            landing = land(world, surfaces_by_top, x, px, py, y, vy)
+            if landing is None:
+                return Flight(Flight.BLOCKED, step, x, y)
+            box = world.touched_box(x, landing.y) if boxes else None
+            if box is not None:
+                return Flight(Flight.TOUCHED, step, x, landing.y, landing, box)
+            return Flight(Flight.LANDED, step, x, landing.y, landing)
+        if boxes:
+            box = world.touched_box(x, y)
+            if box is not None:
+                return Flight(Flight.TOUCHED, step, x, y, None, box)
+    return Flight(Flight.BLOCKED, MAX_FLIGHT_STEPS, x, y)
+
+
+def land(world, surfaces_by_top, x, px, py, y, vy):
+    """The surface the circle lands on in this step, or None when the contact is not a clean
+    landing on a standing place."""
+    if vy >= 0:
+        return None
+    col = int(x // 40)
+    for b in range(world.rows - 1, -1, -1):
+        top = (b + 1) * 40.0
+        if world.is_solid(col, b) and not world.is_solid(col, b + 1) \
+                and py - RADIUS >= top - BLOCK_DEPTH and y - RADIUS < top:
+            for s in surfaces_by_top.get(top, ()):
+                if s.x0 <= x <= s.x1:
+                    return s
+            return None
+    return None
+
+
+class Node:
+    __slots__ = ("surface", "x")
+
+    def __init__(self, surface, x):
+        self.surface, self.x = surface, x
+
+
+class Graph:
+    """Standing places sampled along surfaces, with walking and flight edges between them."""
+
+    def __init__(self):
+        self.nodes = []
+        self.by_key = {}
+        self.edges = {}          # node -> [(node, seconds, points)]
+
+    def node(self, surface, x):
+        key = (surface.index, round(x * 2) / 2)
+        n = self.by_key.get(key)
+        if n is None:
+            n = len(self.nodes)
+            self.nodes.append(Node(surface, key[1]))
+            self.by_key[key] = n
+            self.edges[n] = []
+        return n
+
+    def add(self, a, b, seconds, points):
+        self.edges[a].append((b, seconds, points))
+
+    def link_walks(self):
+        per_surface = {}
+        for i, n in enumerate(self.nodes):
+            per_surface.setdefault(n.surface.index, []).append(i)
+        for ids in per_surface.values():
+            ids.sort(key=lambda i: self.nodes[i].x)
+            for a, b in zip(ids, ids[1:]):
+                d = abs(self.nodes[b].x - self.nodes[a].x)
+                self.add(a, b, d / WALK_SPEED, d)
+                self.add(b, a, d / WALK_SPEED, d)
+
+    def shortest(self, source):
+        """Dijkstra: {node: (seconds, points)}."""
+        best = {source: (0.0, 0.0)}
+        queue = [(0.0, 0.0, source)]
+        while queue:
+            t, d, n = heapq.heappop(queue)
+            if best.get(n, (math.inf,))[0] < t:
+                continue
+            for m, dt, dd in self.edges[n]:
+                if t + dt < best.get(m, (math.inf,))[0]:
+                    best[m] = (t + dt, d + dd)
+                    heapq.heappush(queue, (t + dt, d + dd, m))
+        return best
+
+    def can_reach(self, targets):
+        """Every node from which one of `targets` is reachable."""
+        reverse = {}
+        for a, out in self.edges.items():
+            for b, _, _ in out:
+                reverse.setdefault(b, []).append(a)
+        seen, stack = set(targets), list(targets)
+        while stack:
+            for a in reverse.get(stack.pop(), ()):
+                if a not in seen:
+                    seen.add(a)
+                    stack.append(a)
+        return seen
+
+
+def touch_interval(surface, rect):
+    """Centre x range on a surface where the standing circle touches rect, or None."""
+    x, y, w, h = rect
+    dy = max(y - surface.y, 0.0, surface.y - (y + h))
+    reach = RADIUS - TOUCH_DEPTH
+    if dy >= reach:
+        return None
+    half = math.sqrt(reach * reach - dy * dy)
+    lo, hi = max(surface.x0, x - half + 0.01), min(surface.x1, x + w + half - 0.01)
+    return (lo, hi) if lo <= hi else None
+
+
+class Report:
+    def __init__(self, name):
+        self.name = name
+        self.errors = []
+        self.reachable_boxes = 0
+        self.safe_boxes = 0
+        self.door_reachable = False
+        self.pit = False
+        self.route_seconds = None
+        self.route_points = None
+        self.tour_seconds = None
+
+    @property
+    def ok(self):
+        return not self.errors
+
+    def text(self):
+        lines = ["%s: %s" % (self.name, "ok" if self.ok else "FAILED")]
+        if self.route_seconds is not None:
+            lines.append("  boxes reachable %d/20, safely collectable %d/20, door reachable %s, "
+                         "pit %s" % (self.reachable_boxes, self.safe_boxes,
+                                     "yes" if self.door_reachable else "no",
+                                     "yes" if self.pit else "no"))
+            lines.append("  shortest route to the door %.0f points, %.1f s; "
+                         "tour of every box and the door %.1f s"
+                         % (self.route_points, self.route_seconds, self.tour_seconds))
+        lines += ["  error: %s" % e for e in self.errors]
+        return "\n".join(lines)
+
+
+def check_text(text, name="map"):
+    report = Report(name)
+    m = parse_tmx(text, report.errors)
+    if m is None or not check_structure(m, report.errors):
+        return report
+    check_door_drawn(m, next(o for o in m.objects if o[0] == "door"), report.errors)
+    world = World(m)
+    if len(world.boxes) != BOX_COUNT:
+        report.errors.append("%d question tiles, not %d" % (len(world.boxes), BOX_COUNT))
+    roads, eats = m.layers["roads"], m.layers["eats"]
+    if any(v not in (0, QUESTION_TILE) for row in eats for v in row):
+        report.errors.append("layer 'eats' holds tiles other than the question box")
+    if any(roads[r][c] and eats[r][c] for r in range(40) for c in range(80)):
+        report.errors.append("a question tile lies inside ground")
+    search(world, report)
+    return report
+
+
+def search(world, report):
+    sx, sy = world.start
+    if world.ground_depth(sx, sy) > 0:
+        report.errors.append("the hero starts inside ground at (%.1f, %.1f)" % (sx, sy))
+        return
+    surfaces = find_surfaces(world)
+    by_top = {}
+    for s in surfaces:
+        by_top.setdefault(s.top, []).append(s)
+    graph = Graph()
+    start = fly(world, by_top, sx, sy, 0.0, 0.0, None, boxes=False)
+    if start.kind != Flight.LANDED:
+        report.errors.append("the hero does not land safely after the start")
+        return
+    start_node = graph.node(start.surface, start.x)
+
+    touches = []      # (from node, box, seconds, landing node or None)
+    door_nodes = set()
+    left_map = []
+    died_from = []
+
+    def drop_from(x, y):
+        drop = fly(world, by_top, x, y, 0.0, 0.0, None, boxes=True)
+        if drop.kind == Flight.LANDED:
+            return graph.node(drop.surface, drop.x), drop.steps
+        return None, drop.steps
+
+    def record(origin, flight, lock):
+        seconds = max(flight.steps, lock) * UPDATE_TIME
+        if flight.kind == Flight.LANDED:
+            graph.add(origin, graph.node(flight.surface, flight.x), seconds,
+                      abs(flight.x - graph.nodes[origin].x))
+        elif flight.kind == Flight.TOUCHED:
+            landing, more = drop_from(flight.x, flight.y) if flight.surface is None else \
+                (graph.node(flight.surface, flight.x), 0)
+            touches.append((origin, flight.box, seconds + more * UPDATE_TIME, landing))
+        elif flight.kind == Flight.DIED:
+            died_from.append(origin)
+        elif flight.kind == Flight.LEFT_MAP:
+            left_map.append(origin)
+
+    # Sample every surface, then launch from every sample.
+    for s in surfaces:
+        count = max(1, int((s.x1 - s.x0) // SAMPLE_SPACING))
+        for k in range(count + 1):
+            graph.node(s, s.x0 + (s.x1 - s.x0) * k / count)
+        for i, box in enumerate(world.boxes):
+            span = touch_interval(s, box)
+            if span:
+                for x in span:
+                    n = graph.node(s, x)
+                    touches.append((n, i, 0.0, n))
+        span = touch_interval(s, world.door)
+        if span:
+            door_nodes.update(graph.node(s, x) for x in span)
+    jump = JUMP_SPEED * JUMP_FACTOR
+    walk = WALK_SPEED * WALK_FACTOR
+    for n in list(range(len(graph.nodes))):
+        node = graph.nodes[n]
+        s = node.surface
+        for direction in (-1.0, 1.0):
+            for hold in HOLDS:
+                record(n, fly(world, by_top, node.x, s.y, direction * walk, jump, hold), JUMP_LOCK)
+        record(n, fly(world, by_top, node.x, s.y, 0.0, jump, None), JUMP_LOCK)
+    for s in surfaces:
+        for direction, x, drops in ((-1.0, s.x0, s.drop_left), (1.0, s.x1, s.drop_right)):
+            if drops:
+                n = graph.node(s, x)
+                for hold in HOLDS:
+                    record(n, fly(world, by_top, x, s.y, direction * walk, 0.0, hold), 0)
+    graph.link_walks()
+
+    distances = graph.shortest(start_node)
+    reached = set(distances)
+    report.pit = any(n in reached for n in died_from)
+    if not report.pit:
+        report.errors.append("no pit: the hero cannot fall out of the level anywhere")
+    if any(n in reached for n in left_map):
+        report.errors.append("the hero can leave the map sideways")
+
+    to_door = graph.can_reach(door_nodes)
+    report.door_reachable = bool(door_nodes & reached)
+    if not report.door_reachable:
+        farthest = max(graph.nodes[n].x for n in reached)
+        report.errors.append("the door cannot be reached (the hero gets no further right than "
+                             "column %d)" % int(farthest // 40))
+    reachable, safe = set(), {}
+    for origin, box, seconds, landing in touches:
+        if origin in reached:
+            reachable.add(box)
+            if landing is not None and landing in to_door:
+                safe.setdefault(box, []).append((origin, seconds, landing))
+    report.reachable_boxes, report.safe_boxes = len(reachable), len(safe)
+    for i, (x, y, _, _) in enumerate(world.boxes):
+        where = "column %d row %d" % (int(x // 40), world.rows - 1 - int(y // 40))
+        if i not in reachable:
+            report.errors.append("question box at %s cannot be reached" % where)
+        elif i not in safe:
+            report.errors.append("question box at %s can only be taken by losing the level"
+                                 % where)
+    if not report.door_reachable:
+        return
+    best_door = min((distances[n] for n in door_nodes if n in distances))
+    report.route_seconds, report.route_points = best_door
+    report.tour_seconds = tour(graph, start_node, safe, door_nodes)
+
+
+def tour(graph, start, safe, door_nodes):
+    """Greedy: always take the nearest box still left, then go to the door."""
+    here, total, left = start, 0.0, set(safe)
+    while left:
+        dist = graph.shortest(here)
+        best = None
+        for box in left:
+            for origin, seconds, landing in safe[box]:
+                if origin in dist:
+                    t = dist[origin][0] + seconds
+                    if best is None or t < best[0]:
+                        best = (t, box, landing)
+        if best is None:
+            break
+        total += best[0]
+        here = best[2]
+        left.discard(best[1])
+    dist = graph.shortest(here)
+    return total + min(dist[n][0] for n in door_nodes if n in dist)
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__.strip().splitlines()[2], file=sys.stderr)
+        return 2
+    failed = False
+    for path in argv[1:]:
+        try:
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+        except OSError as e:
+            print("%s: FAILED\n  error: cannot read: %s" % (path, e.strerror))
+            failed = True
+            continue
+        report = check_text(text, os.path.basename(path))
+        print(report.text())
+        failed = failed or not report.ok
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
