@@ -32,5 +32,7 @@ private:
 
 // Decodes a PNG or JPEG file into straight RGBA8. Returns false when missing or undecodable.
 bool decodeImageFile(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba);
+// The same for bytes already in memory.
+bool decodeImageBytes(const std::string& bytes, int& width, int& height, std::vector<unsigned char>& rgba);
 
 }  // namespace eng
