@@ -48,7 +48,8 @@ BLOCK_DEPTH = 0.25           # overlap with ground that counts as a contact
 TOUCH_DEPTH = 1.0            # overlap with a box or the door that counts as touching
 EDGE_MARGIN = 2.0            # the circle's centre stays this far inside a ledge to stand on it
 SAMPLE_SPACING = 40.0        # launch places along a standing place
-HOLDS = (2, 5, 9, 14, 20, None)   # physics steps the walk button is held in the air; None = all
+EDGE_SPACING, EDGE_SPAN = 8.0, 120.0   # and closer together near its ends
+HOLDS = (2, 5, 9, 14, 20, 27, 35, 45, None)   # physics steps the walk button is held in the air; None = all
 MAX_FLIGHT_STEPS = 600
 
 EXPECTED = {"orientation": "orthogonal", "width": 80, "height": 40, "tilewidth": 40,
@@ -482,6 +483,10 @@ def search(world, report):
         count = max(1, int((s.x1 - s.x0) // SAMPLE_SPACING))
         for k in range(count + 1):
             graph.node(s, s.x0 + (s.x1 - s.x0) * k / count)
+        for k in range(1, int(EDGE_SPAN // EDGE_SPACING)):   # run-ups before walls and edges
+            for x in (s.x0 + k * EDGE_SPACING, s.x1 - k * EDGE_SPACING):
+                if s.x0 <= x <= s.x1:
+                    graph.node(s, x)
         for i, box in enumerate(world.boxes):
             span = touch_interval(s, box)
             if span:
@@ -500,12 +505,14 @@ def search(world, report):
             for hold in HOLDS:
                 record(n, fly(world, by_top, node.x, s.y, direction * walk, jump, hold), JUMP_LOCK)
         record(n, fly(world, by_top, node.x, s.y, 0.0, jump, None), JUMP_LOCK)
+    # Walking off a ledge: the flight starts with the centre over the ground's corner.
     for s in surfaces:
         for direction, x, drops in ((-1.0, s.x0, s.drop_left), (1.0, s.x1, s.drop_right)):
             if drops:
                 n = graph.node(s, x)
+                corner = x + direction * EDGE_MARGIN
                 for hold in HOLDS:
-                    record(n, fly(world, by_top, x, s.y, direction * walk, 0.0, hold), 0)
+                    record(n, fly(world, by_top, corner, s.y, direction * walk, 0.0, hold), 0)
     graph.link_walks()
 
     distances = graph.shortest(start_node)

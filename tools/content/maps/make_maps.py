@@ -205,11 +205,15 @@ def build_layers(level):
     for (c, b), tile in level.floating.items():
         out.scenery[_row(b)][c] = tile
     for c, trunk in level.trees:
+        if not ground[c]:
+            raise LevelError("level %d: a tree at column %d stands in a pit" % (level.number, c))
         b = _top_at(out, c)
         for k in range(trunk):
             out.scenery[_row(b + k)][c] = TREE_TRUNK
         out.scenery[_row(b + trunk)][c] = TREE_CROWN
     for c, bottom, tile in level.standing:
+        if not bottom and not ground[c]:
+            raise LevelError("level %d: scenery at column %d stands in a pit" % (level.number, c))
         b = int(bottom) if bottom else _top_at(out, c)
         out.scenery[_row(b)][c] = tile
     # Question boxes.
