@@ -5,7 +5,8 @@
 //
 // A frame (tick(dt)): 1. deliver posted work (texture loads, HTTP replies) in posting order;
 // 2. fire due schedules; 3. step actions; 4. advance a transition. Input is fed by the backend
-// between frames. A scene replacement asked for during a frame takes effect at once for input
+// between frames. Actions, schedules and transitions started during a frame first advance in
+// the next one, so each counts its full duration from the frame that started it. A scene replacement asked for during a frame takes effect at once for input
 // (the old scene hears nothing more) and the new scene starts running in the same frame.
 //
 // Transitions: while one runs, the incoming scene runs (its actions and schedules advance, so it
@@ -35,6 +36,7 @@ class Browser;
 class HostBridge;
 class TextureCache;
 class Package;
+class TextInputTarget;
 
 // What a trace or a test learns about scene changes and quitting.
 class EngineObserver {
@@ -91,7 +93,15 @@ public:
     void post(std::function<void()> fn);
 
     // --- input ------------------------------------------------------------------------------
+    // Between frames the backend feeds input here. A scene replaced from an input callback is
+    // destroyed once that event has been delivered.
     InputSink& input();
+    // The edit box that receives text input (null: none). InputSink::textFieldFocused() reports
+    // it, and Backspace pressed while it is set deletes instead of reaching key listeners.
+    void setTextFocus(TextInputTarget* target);
+    // Clears the focus only if `target` has it (safe to call from any edit box's destructor).
+    void clearTextFocus(TextInputTarget* target);
+    TextInputTarget* textFocus() const;
 
     // --- services (set by the backend at start-up; never null once set) ------------------------
     Audio& audio();

@@ -71,8 +71,9 @@ public:
     Vec2 toWorldSpace(Vec2 local) const;
 
     // --- tree -----------------------------------------------------------------------------
-    // Children draw in ascending z; equal z keeps insertion order. Adding a node that already
-    // has a parent is refused (returns false).
+    // Children draw in ascending z; equal z keeps insertion order. Children with z < 0 draw
+    // below their parent, the others above it. Adding a node that already has a parent (or an
+    // ancestor of this node) is refused (returns false).
     bool addChild(Ref<Node> child, int z = 0);
     bool addChild(Ref<Node> child, int z, int tag);
     // cleanup stops the child's actions and schedules (and those of its subtree).
@@ -92,7 +93,8 @@ public:
 
     // --- actions --------------------------------------------------------------------------
     // Runs an action on this node; returns a plain pointer for stopAction(), valid while it runs.
-    // Actions of a node that is not running wait until it is.
+    // Actions of a node that is not running wait until it is. An action started during a frame
+    // first advances in the next frame, so its duration counts from the frame that started it.
     Action* runAction(Ref<Action> action);
     void stopAction(Action* action);
     void stopAllActions();
@@ -116,6 +118,8 @@ public:
     // --- for subclasses, backends and tools -------------------------------------------------
     // Emits this node's own quads (not its children's) with the given world transform and opacity.
     virtual void draw(DrawList& out, const Affine& world, float opacity) const;
+    // When true, children are clipped to `local` (in this node's space); ListView clips its items.
+    virtual bool clipRect(Rect& local) const;
     // Short kind for dumps: "node", "sprite", "label", "layer", "scene", "button", ...
     virtual const char* kind() const { return "node"; }
     // Demangled dynamic class name, for traces ("MenuSence").

@@ -1,0 +1,143 @@
+#pragma once
+// The engine's internals, shared by the engine and the scene graph (not for game code).
+// Actions and schedules live here keyed by node, so a frame costs in proportion to what is
+// active, never to the size of the tree.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/input/input_router.h"
+#include "engine/runtime/transition.h"
+#include "engine/scene/node.h"
+
+namespace eng {
+
+class Action;
+class Scene;
+class Audio;
+class KeyValueStore;
+class Catalogue;
+class HttpClient;
+class Browser;
+class HostBridge;
+class TextureCache;
+class Package;
+class Engine;
+
+// Equal within this much counts as reached, so 40 steps of 0.025 s make 1.0 s.
+inline constexpr double kTimeEpsilon = 1e-6;
+
+class ActionManager {
+public:
+    Action* add(Node* node, Ref<Action> action);
+    void remove(Node* node, Action* action);  // stops it
+    void removeAll(Node* node);               // stops them
+    size_t count(const Node* node) const;
+    void forget(Node* node);  // the node is being destroyed: drop without stopping
+    void step(double dt, uint64_t frame);
+    void clear() { entries_.clear(); bySeq_.clear(); }
+    size_t activeNodes() const { return entries_.size(); }
+
+private:
+    struct Slot {
+        Ref<Action> action;
+        uint64_t readyFrom = 0;  // first frame that steps it
+    };
+    struct Entry {
+        std::weak_ptr<Node> node;
+        std::vector<Slot> slots;
+        uint64_t seq = 0;
+    };
+    void erase(std::unordered_map<Node*, Entry>::iterator it);
+    std::unordered_map<Node*, Entry> entries_;
+    // Nodes in the order their first action started, so frames are reproducible run to run.
+    std::map<uint64_t, Node*> bySeq_;
+    uint64_t nextSeq_ = 0;
+    std::vector<Node*> order_;  // scratch for one step
+};
+
+class Scheduler {
+public:
+    void add(Node* node, std::function<void(float)> fn, float interval, const std::string& key);
+    void remove(Node* node, const std::string& key);
+    void removeAll(Node* node);
+    bool has(const Node* node, const std::string& key) const;
+    void forget(Node* node);
+    void step(double dt, uint64_t frame);
+    void clear() { entries_.clear(); bySeq_.clear(); }
+
+private:
+    struct Item {
+        std::string key;
+        std::function<void(float)> fn;
+        double interval = 0;
+        double elapsed = 0;
+        uint64_t readyFrom = 0;
+        bool dead = false;
+    };
+    struct Entry {
+        std::weak_ptr<Node> node;
+        std::vector<std::shared_ptr<Item>> items;
+        uint64_t seq = 0;
+    };
+    void erase(std::unordered_map<Node*, Entry>::iterator it);
+    std::unordered_map<Node*, Entry> entries_;
+    std::map<uint64_t, Node*> bySeq_;
+    uint64_t nextSeq_ = 0;
+    std::vector<Node*> order_;
+};
+
+class EngineCore {
+public:
+    explicit EngineCore(Engine& engine);
+    ~EngineCore();
+    // The live engine's core, or null while none exists (static destruction).
+    static EngineCore* current();
+    // The live core, creating the engine when needed.
+    static EngineCore& require();
+
+    // The first frame that steps something started now.
+    uint64_t readyFrame() const { return inTick ? frame + 1 : frame; }
+    void forgetNode(Node* node);
+    // Drops scenes replaced earlier, once no callback of theirs can be on the stack.
+    void releaseRetired();
+    // Tears down scenes, then everything else, while this core is still current.
+    void shutdown();
+
+    Engine& engine;
+    ActionManager actions;
+    Scheduler scheduler;
+    InputRouter input;
+
+    Ref<Scene> running, outgoing;
+    std::vector<Ref<Scene>> retired;
+    Transition transition;
+    double transitionElapsed = 0;
+    uint64_t transitionReadyFrom = 0;
+
+    uint64_t frame = 0;  // frames ticked so far
+    bool inTick = false;
+
+    std::mutex postMutex;
+    std::vector<std::function<void()>> posted;
+
+    std::function<long long()> wallClock;
+
+    std::unique_ptr<Audio> audio;
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<Browser> browser;
+    std::unique_ptr<HostBridge> host;
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<Package> package;
+    std::unique_ptr<Catalogue> catalogue;
+};
+
+}  // namespace eng
