@@ -53,7 +53,8 @@ def load_cedict(raw):
 
 
 def load_corpus_lines(raw):
-    """Every line of the Tang and Song poetry corpus, in simplified characters."""
+    """Every line of the Tang and Song poetry corpus, in simplified characters, and how often
+    each character occurs in it."""
     bodies = []
     base = os.path.join(raw, "chinese-poetry", "dist")
     for path in sorted(glob.glob(os.path.join(base, "quantangshi", "poet.*.json"))):
@@ -67,12 +68,14 @@ def load_corpus_lines(raw):
     text = "\n".join(b.replace("\n", "") for b in bodies)
     text = subprocess.run(["opencc", "-c", "t2s.json"], input=text, capture_output=True,
                           text=True, check=True).stdout
-    lines = set()
+    lines, frequency = set(), {}
     for line in re.split(r"[，。？！；、\n]", text):
         line = re.sub(r"[（(][^）)]*[)）]", "", line).strip()
         if line:
             lines.add(line)
-    return lines
+            for c in line:
+                frequency[c] = frequency.get(c, 0) + 1
+    return lines, frequency
 
 
 def read_poems():
@@ -219,9 +222,12 @@ def fill_candidate_count(level):
     return 12 if level <= 20 else 15 if level <= 60 else 18 if level <= 100 else 21
 
 
-def make_fill_levels(rng, poems, corpus_lines, idioms):
-    common = sorted({c for p in poems for line in p["lines"] for c in line}
-                    | {c for w in idioms for c in w})
+COMMON_CHARACTERS = 1200  # distractors come from the best-known characters only
+
+
+def make_fill_levels(rng, poems, corpus_lines, frequency, idioms):
+    known = {c for p in poems for line in p["lines"] for c in line} | {c for w in idioms for c in w}
+    common = sorted(sorted(known, key=lambda c: -frequency.get(c, 0))[:COMMON_CHARACTERS])
     couplets = sorted(((p["tier"], i, k) for i, p in enumerate(poems)
                        for k in range(len(p["couplets"]))), key=lambda t: (t[0], rng.random()))
     used = set()
@@ -287,6 +293,16 @@ def make_idiom_levels(idioms):
 
 # ---------------------------------------------------------------- output
 
+def require_simplified(texts):
+    """Every text must come back unchanged from OpenCC's traditional-to-simplified table."""
+    joined = "\n".join(t.replace("\n", " ") for t in texts)
+    converted = subprocess.run(["opencc", "-c", "t2s.json"], input=joined, capture_output=True,
+                               text=True, check=True).stdout
+    faults = [a for a, b in zip(joined.split("\n"), converted.split("\n")) if a != b]
+    if faults:
+        sys.exit("traditional characters in: " + " / ".join(faults))
+
+
 def write_tsv(name, header, rows):
     path = os.path.join(CONTENT, name)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
@@ -303,7 +319,7 @@ def main():
         sys.exit(__doc__)
     raw = sys.argv[1]
     four, _tagged = load_cedict(raw)
-    corpus_lines = load_corpus_lines(raw)
+    corpus_lines, frequency = load_corpus_lines(raw)
     poems = read_poems()
     idioms = read_idioms(four)
 
@@ -311,8 +327,11 @@ def main():
     write_tsv("game655_questions.tsv", ["id", "level", "ask", "A", "B", "C", "D", "right"],
               [(n, lv, ask) + tuple(ans) + (pos,) for n, (lv, ask, ans, pos) in enumerate(questions, 1)])
 
-    fills = make_fill_levels(random.Random(656), poems, corpus_lines, idioms)
+    fills = make_fill_levels(random.Random(656), poems, corpus_lines, frequency, idioms)
     write_tsv("game656_levels.tsv", ["level", "question", "answer", "candidates"], fills)
+
+    require_simplified([str(c) for row in questions for c in (row[1],) + tuple(row[2])]
+                       + [row[1] for row in fills] + [row[3] for row in fills] + idioms)
 
     idiom_levels = make_idiom_levels(idioms)
     write_tsv("game657_idioms.tsv", ["level", "idiom"],
