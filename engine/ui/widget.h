@@ -41,19 +41,25 @@ public:
     const char* kind() const override { return "button"; }
     void setNineSlice(bool on);  // the pictures stretch by nine-slice to the content size
     const std::string& pictureName() const;  // the picture it shows now
+    // The pictures are drawn stretched (or nine-sliced) into the content size.
+    void setContentSize(Size s) override;
+    bool pressed() const { return down_; }
     void draw(DrawList& out, const Affine& world, float opacity) const override;
 
 protected:
     bool widgetTouchBegan(const Touch&) override;
+    void widgetTouchMoved(const Touch&) override;  // pressed picture only while inside
     void widgetTouchEnded(const Touch&) override;
     void widgetTouchCancelled(const Touch&) override;
 
 private:
+    class Sprite* currentSprite() const;
     Ref<class Sprite> normal_, pressed_, disabled_;
     bool down_ = false;
 };
 
-// A plain container with a content size; children are placed by their own positions.
+// A plain container with a content size and anchor (0, 0); children are placed by their own
+// positions.
 class Layout : public Widget {
 public:
     static Ref<Layout> make(Size contentSize = {0, 0});
