@@ -1,0 +1,173 @@
+#include "scenes/menu_sence.h"
+
+#include <cstdlib>
+
+#include "app/design.h"
+#include "app/effects.h"
+#include "app/game_util.h"
+#include "app/progress.h"
+#include "app/scene_shape.h"
+#include "engine/actions/action.h"
+#include "engine/resources/texture_cache.h"
+#include "engine/runtime/engine.h"
+#include "engine/services/audio.h"
+#include "scenes/gate_sence.h"
+
+namespace {
+constexpr const char* kMenuMusic = "bgmusic_menu.mp3";
+constexpr const char* kSoundOnPicture = "btn_sound_open.png";
+constexpr const char* kSoundOffPicture = "btn_sound_close.png";
+constexpr int kTitleCount = 4;
+}  // namespace
+
+eng::Ref<eng::Scene> MenuSence::createScene() { return game::sceneWithLayer<MenuSence>(); }
+
+eng::Ref<MenuSence> MenuSence::create() { return game::createLayer<MenuSence>(); }
+
+bool MenuSence::init() {
+    game::seedRandom();
+    game::startSceneMusic(kMenuMusic);
+    winSize_ = eng::engine().windowSize();
+
+    eng::TextureCache& textures = eng::engine().textures();
+    soundOnTexture_ = textures.find(kSoundOnPicture);
+    soundOffTexture_ = textures.find(kSoundOffPicture);
+    itemNo_ = game::progress::savedItemNo.get();
+
+    // A cached picture at (px %, py %), design-scaled by `scale`.
+    auto place = [this](eng::Ref<eng::Sprite> sprite, float px, float py, float scale, int z) {
+        sprite->setPosition(game::percentPos(winSize_, px, py));
+        game::setDesignScale(*sprite, winSize_, scale);
+        addChild(sprite, z);
+        return sprite.get();
+    };
+    place(game::cachedSprite("menubg.png"), 50, 50, 1, -1);
+    soundBtn_ = place(game::cachedSprite(GameUtil::isSoundOpen ? kSoundOnPicture : kSoundOffPicture), 6, 90, 1, 2);
+    exitBtn_ = place(game::cachedSprite("btn_exit.png"), 94, 90, 1, 2);
+    startBtn_ = place(game::cachedSprite("btn_start1.png"), 50, 22, 0.7f, 2);
+    game::scaleBigToSmallRepeat(*startBtn_);
+
+    addTitleSprite();
+
+    feedbackBtn_ = place(game::loadedSprite("comment_showbtn.png"), 95, 50, 0.3f, 0);
+    game::scaleBigToSmallRepeat(*feedbackBtn_);
+
+    firstDialogShowing_ = false;
+    secondDialogShowing_ = false;
+    consentBtn1_ = place(game::cachedSprite("yszc_showbtn1.png"), 5, 50, 0.3f, 0);
+    game::scaleBigToSmallRepeat(*consentBtn1_);
+    consentBtn2_ = place(game::cachedSprite("yszc_showbtn2.png"), 5, 40, 0.3f, 0);
+    game::scaleBigToSmallRepeat(*consentBtn2_);
+
+    accordAppUseTimeShowYszc();
+
+    game::enableSceneListeners(*this);
+    schedule([this](float dt) { update(dt); }, 0.25f, "update");
+    return true;
+}
+
+void MenuSence::addTitleSprite() {
+    for (int n = 1; n <= kTitleCount; ++n) {
+        eng::Ref<eng::Sprite> title = game::cachedSprite(game::numberedPicture("title_", n));
+        title->setPosition(game::percentPos(winSize_, static_cast<float>((n - 1) * 16 + 26), 70));
+        game::setDesignScale(*title, winSize_, 0.55f);
+        title->setTag(n);
+        title->setRotation(0);
+        addChild(title, 3);
+        titleSprites_[n] = title.get();
+    }
+    titleMove(1);
+}
+
+void MenuSence::titleMove(int n) {
+    auto found = titleSprites_.find(n);
+    if (found == titleSprites_.end()) return;
+    found->second->runAction(eng::sequence({eng::scaleBy(0.5f, 1.2f, 1.2f), eng::scaleByReverse(0.5f, 1.2f, 1.2f),
+                                            eng::callback([this](eng::Node* node) { titleMoveCallback(node); })}));
+}
+
+void MenuSence::titleMoveCallback(eng::Node* node) {
+    const int tag = node->tag();
+    titleMove(tag == kTitleCount ? 1 : tag + 1);
+}
+
+void MenuSence::doDelayExit() {
+    // The delay runs on the layer: it only needs a node that runs until the app ends.
+    runAction(eng::sequence(
+        {eng::delay(0.2f), eng::callback([this](eng::Node* node) { doDelayExitCallback(node); })}));
+}
+
+void MenuSence::doDelayExitCallback(eng::Node*) { eng::engine().quit(); }
+
+void MenuSence::accordAppUseTimeShowYszc() {
+    const int uses = game::progress::appUseTime.get();
+    game::progress::appUseTime.set(uses + 1);
+    if (uses == 0) showFirstDialog();
+}
+
+void MenuSence::showFirstDialog() {
+    // The consent dialog is not part of this menu yet: nothing shows and no touch is diverted.
+}
+
+void MenuSence::touchFirstDialog(eng::Vec2) {}
+
+void MenuSence::touchSecondDialog(eng::Vec2) {}
+
+void MenuSence::keyback() { eng::engine().quit(); }
+
+void MenuSence::keyReleased(eng::KeyCode key) {
+    if (game::isBackKey(key)) keyback();
+}
+
+void MenuSence::touchSoundButton() {
+    eng::Audio& audio = eng::engine().audio();
+    if (GameUtil::isSoundOpen) {
+        GameUtil::isSoundOpen = false;
+        if (audio.isMusicPlaying()) audio.stopMusic();
+        soundBtn_->setTexture(soundOffTexture_);
+        soundBtn_->setPictureName(kSoundOffPicture);
+        return;
+    }
+    // Switching sound on: the click plays although the flag is still off.
+    audio.playEffect("ef_btn.mp3", false, 1.0f, 0.0f, 1.0f);
+    GameUtil::isSoundOpen = true;
+    audio.setMusicVolume(0.5f);
+    audio.playMusic(kMenuMusic, true);
+    soundBtn_->setTexture(soundOnTexture_);
+    soundBtn_->setPictureName(kSoundOnPicture);
+}
+
+bool MenuSence::touchBegan(const eng::Touch& touch) {
+    const eng::Vec2 point = touch.location;
+    if (firstDialogShowing_) {
+        touchFirstDialog(point);
+        return true;
+    }
+    if (secondDialogShowing_) {
+        touchSecondDialog(point);
+        return true;
+    }
+    if (game::hitsVisible(soundBtn_, point)) {
+        touchSoundButton();
+    } else if (game::hits(exitBtn_, point)) {
+        eng::engine().quit();
+    } else if (game::hitsVisible(consentBtn1_, point) || game::hitsVisible(consentBtn2_, point)) {
+        game::playEffect("ef_btn.mp3");
+        showFirstDialog();
+    } else if (game::hitsVisible(feedbackBtn_, point)) {
+        // The feedback form is not part of the game yet: the button only clicks.
+        game::playEffect("ef_btn.mp3");
+    } else if (game::hits(startBtn_, point)) {
+        unschedule("update");
+        eng::engine().audio().stopAllEffects();
+        game::playEffect("ef_btn.mp3");
+        eng::engine().replaceScene(GateSence::createScene(itemNo_, true), eng::fade(1.0f));
+    }
+    return true;
+}
+
+void MenuSence::update(float) {
+    const int px = std::rand() % 81 + 10;
+    const int py = std::rand() % 61 + 20;
+    game::runAnimOnce(*this, winSize_, "star_ani", 4, px, py, 0.95f, 0.2f, game::kMenuAnimStyle);
+}
