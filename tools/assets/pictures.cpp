@@ -719,7 +719,7 @@ void iconOpen658(Canvas& c, const PictureArgs&) { levelIcon(c, true, plum); }
 
 void pagedBackground(Canvas& c, const Theme& t) {
     scenery(c, t, 0.7);
-    contentSheet(c, 40, 52, 720, 340);
+    contentSheet(c, 30, 72, 740, 348);
 }
 
 void gatebg656(Canvas& c, const PictureArgs&) {
@@ -874,7 +874,16 @@ void medalLose657(Canvas& c, const PictureArgs&) { medal(c, false, "失败"); }
 void resultBackdrop(Canvas& c, const PictureArgs&) {
     c.setColor({0.08, 0.05, 0.03, 0.5});
     cairo_paint(c.cr());
-    paperPanel(c, 170, 130, 460, 200, 24);
+    paperPanel(c, 170, 140, 460, 212, 24);
+    // A row of blossoms above the title; the same backdrop serves success and failure.
+    for (int k = -2; k <= 2; ++k) {
+        double x = 400 + k * 46, y = 182;
+        for (int p = 0; p < 5; ++p) {
+            double a = p * 2 * M_PI / 5 - M_PI / 2;
+            c.fillCircle(x + std::cos(a) * 7, y + std::sin(a) * 7, 6, k % 2 ? hex(0xF6A5B4) : hex(0xF2C25A));
+        }
+        c.fillCircle(x, y, 4, k % 2 ? vermilion : goldDeep);
+    }
 }
 
 // ---------------------------------------------------------------- platform game 655
@@ -886,11 +895,12 @@ void tileTop(Canvas& c, double x, double y, double s, int kind) {
     cairo_fill(c.cr());
     Rng rng(5 + kind);
     for (int i = 0; i < 5; ++i) c.fillCircle(x + rng.range(4, s - 4), y + rng.range(s * 0.45, s - 4), 2.2, hex(0x7E5230));
-    double gx = x + (kind == 1 ? 3 : 0), gw = s - (kind == 0 ? 0 : 3);
-    c.roundRectPath(gx, y, gw, s * 0.38, kind == 0 ? 0 : 6);
+    // An end piece is rounded on its open side only: the shape runs on past the joined edge.
+    double gx = kind == 1 ? x + 3 : x - 10, gw = kind == 0 ? s + 20 : s + 7;
+    c.roundRectPath(gx, y, gw, s * 0.38, 6);
     c.fillPathVertical(y, y + s * 0.38, hex(0x8FD463), hex(0x4E9E3A));
     cairo_t* cr = c.cr();
-    for (double px = gx + 2; px < gx + gw - 2; px += 5) {
+    for (double px = std::max(gx + 2, x); px < std::min(gx + gw - 2, x + s); px += 5) {
         cairo_move_to(cr, px, y + s * 0.36);
         cairo_line_to(cr, px + 2.5, y + s * 0.46);
         cairo_line_to(cr, px + 5, y + s * 0.36);
@@ -1283,8 +1293,9 @@ void questionBox(Canvas& c, const PictureArgs&) {
 // The hero: a child in a jade jacket with a red headband. Frame n sets the leg swing.
 void heroFrame(Canvas& c, const PictureArgs& a) {
     bool left = a.base.find("left") != std::string::npos;
-    static const double kSwing[] = {0.0, 0.5, 0.0, -0.5};
-    static const double kBob[] = {0.0, -1.2, 0.0, -1.2};
+    // Contact, passing, opposite contact, passing.
+    static const double kSwing[] = {1.0, 0.0, -1.0, 0.0};
+    static const double kBob[] = {0.0, -1.5, 0.0, -1.5};
     int f = std::clamp(a.number, 1, 4) - 1;
     cairo_t* cr = c.cr();
     cairo_save(cr);
@@ -1293,22 +1304,22 @@ void heroFrame(Canvas& c, const PictureArgs& a) {
         cairo_scale(cr, -1, 1);
     }
     double cx = 25, bob = kBob[f], sw = kSwing[f];
-    // Legs.
+    // Legs: the far leg first, darker.
     for (int side = -1; side <= 1; side += 2) {
-        double hipX = cx + side * 5, hipY = 48 + bob;
-        double footX = hipX + side * sw * 9 * (side > 0 ? 1 : -1) * -1;
+        double hipX = cx + side * 4, hipY = 48 + bob;
+        double footX = hipX + side * sw * 7;
         cairo_move_to(cr, hipX, hipY);
-        cairo_line_to(cr, footX, 62);
-        c.strokePath(6, hex(0x3B3A5A));
-        c.fillRoundRect(footX - 5, 60, 10, 5, 2.5, hex(0x5A3A22));
+        cairo_line_to(cr, footX, 61);
+        c.strokePath(6, side < 0 ? hex(0x2C2B45) : hex(0x3B3A5A));
+        c.fillRoundRect(footX - 4, 59.5, 10, 5, 2.5, hex(0x5A3A22));
     }
     // Body.
     c.roundRectPath(cx - 11, 31 + bob, 22, 20, 7);
     c.fillPathVertical(31, 51, jadeLight, jade);
     c.fillRoundRect(cx - 11, 44 + bob, 22, 4, 1.5, gold);
     // Arms swing opposite the legs.
-    cairo_move_to(cr, cx + 2, 35 + bob);
-    cairo_line_to(cr, cx + 2 + sw * 10, 46 + bob);
+    cairo_move_to(cr, cx + 1, 35 + bob);
+    cairo_line_to(cr, cx + 1 - sw * 7, 46 + bob);
     c.strokePath(5, jadeDeep);
     // Head.
     c.fillCircle(cx, 20 + bob, 12, hex(0xFFD9B5));
@@ -1336,7 +1347,7 @@ void deathPuff(Canvas& c, const PictureArgs& a) {
         double px = cx + std::cos(ang) * r * 0.7, py = cy + std::sin(ang) * r * 0.7;
         cairo_new_sub_path(c.cr());
         cairo_arc(c.cr(), px, py, r * 0.36, 0, 2 * M_PI);
-        c.fillPathRadial(px, py, r * 0.36, {1, 1, 1, alpha}, {0.8, 0.8, 0.85, alpha * 0.4});
+        c.fillPathRadial(px, py, r * 0.36, {0.97, 0.95, 1, alpha}, {0.55, 0.5, 0.65, alpha * 0.6});
     }
     if (f <= 2) drawStar(c, cx, cy, r * 0.5, r * 0.2, 5, f * 0.5, hex(0xFFE27A, alpha), goldDeep, 1);
 }
@@ -1377,8 +1388,8 @@ void title655Fail(Canvas& c, const PictureArgs&) { resultTitle(c, "闯关失败"
 void playBackground656(Canvas& c, const PictureArgs&) {
     scenery(c, {hex(0xF7D2B8), hex(0xFFF2E0), hex(0xD98A6A), hex(0xB0573A), 6561, true}, 0.8);
     // Candidate block at the left, question sheet in the middle, side bar at the right.
-    contentSheet(c, 28, 50, 170, 350);
-    contentSheet(c, 214, 60, 440, 300);
+    contentSheet(c, 36, 70, 168, 360);
+    contentSheet(c, 218, 56, 436, 240);
 }
 
 void writingGrid(Canvas& c, const PictureArgs&) {
@@ -1459,15 +1470,14 @@ void roundWrong(Canvas& c, const PictureArgs&) { roundMessage(c, false); }
 void playBackground658(Canvas& c, const PictureArgs&) {
     scenery(c, {hex(0xDCC6EC), hex(0xFFF3E6), hex(0xA985C2), hex(0x7C5A99), 6581, true}, 0.82);
     contentSheet(c, 140, 180, 520, 120);
-    c.fillRoundRect(40, 24, 720, 126, 20, {1, 0.98, 0.92, 0.5});
 }
 
 void pointingHand(Canvas& c, const PictureArgs& a) {
-    double lift = a.number == 2 ? 8 : 0;
+    double lift = a.number == 2 ? 4 : 0;
     cairo_t* cr = c.cr();
     cairo_save(cr);
-    cairo_translate(cr, c.w() * 0.5, c.h() * 0.5 - lift);
-    double s = c.w() / 60.0;
+    cairo_translate(cr, c.w() * 0.5, c.h() * 0.5 + 2 - lift);
+    double s = c.w() / 66.0;
     cairo_scale(cr, s, s);
     // Finger pointing up, palm below.
     cairo_move_to(cr, -4, -24);
@@ -1487,9 +1497,6 @@ void pointingHand(Canvas& c, const PictureArgs& a) {
     cairo_set_line_width(cr, 2.2);
     cairo_stroke_preserve(cr);
     c.fillPathVertical(0, c.h(), hex(0xFFE6CC), hex(0xF7C9A0));
-    cairo_rectangle(cr, c.w() * 0.5 - 20 * s, c.h() * 0.5 - lift + 26 * s, 40 * s, 4 * s);
-    c.setColor(vermilion);
-    cairo_fill(cr);
 }
 
 void resultPanel658(Canvas& c, const std::string& title, Rgba color) {
