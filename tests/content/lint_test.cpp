@@ -172,6 +172,8 @@ const BrokenCase kBrokenCases[] = {
     {"ItemWithoutGroup", [](Catalogue& c) { c["game658_obj_12"] = "苹果|"; }, "game658_obj_12: must be \"text|group\""},
     {"GroupTooSmall", [](Catalogue& c) { c["game658_obj_1"] = "甲|小组"; c["game658_obj_2"] = "乙|小组"; },
      "strings.plist: game658_obj_1: group \"小组\" has 2 items, needs at least 5"},
+    {"ItemTextTooLong", [](Catalogue& c) { c["game658_obj_13"] = "一二三四五六七八九|组2"; },
+     "game658_obj_13: text of 9 characters is too long for the screen (at most 8)"},
     {"TextTwiceInAGroup", [](Catalogue& c) { c["game658_obj_8"] = "物7|组1"; }, "game658_obj_8: text \"物7\" occurs twice in group \"组1\""},
 };
 
@@ -365,7 +367,7 @@ TEST_F(ContentLintPackage, ManifestIsCheckedOnlyWhenItExists) {
 TEST_F(ContentLintPackage, CommandPrintsFaultsAndExitStatus) {
     const char* lintCommand = std::getenv("PELLORIN_LINT");
     ASSERT_NE(lintCommand, nullptr);
-    std::string run = std::string(lintCommand) + " " + dir_.string() + " > " + (dir_ / "out.txt").string() + " 2>&1";
+    std::string run = std::string(lintCommand) + " " + dir_.string() + " > " + (dir_ / "out.txt").string() + " 2> " + (dir_ / "err.txt").string();
     EXPECT_EQ(std::system(run.c_str()), 0);
     fs::remove(dir_ / "game658_pic7.png");
     int status = std::system(run.c_str());

@@ -291,6 +291,10 @@ void checkPictureQuiz(const Lookup& catalogue, const FileExists& exists, Report&
             continue;
         }
         std::string text = value.substr(0, bar), group = value.substr(bar + 1);
+        std::optional<std::vector<char32_t>> textCps = decodeUtf8(text);
+        if (textCps && textCps->size() > static_cast<size_t>(kMaxItemTextChars))
+            report.add(kCatalogueFile, key, format("text of %d characters is too long for the screen (at most %d)",
+                                                   static_cast<int>(textCps->size()), kMaxItemTextChars));
         itemsOfGroup[group].push_back(n);
         if (!textsOfGroup[group].insert(text).second)
             report.add(kCatalogueFile, key, "text \"" + text + "\" occurs twice in group \"" + group + "\"");

@@ -40,6 +40,7 @@ inline constexpr int kQuizLevels = 15, kQuestionsPerLevel = 20;
 inline constexpr int kFillLevels = 140, kMaxAnswerChars = 4, kMaxCandidates = 21;
 inline constexpr int kIdiomLevels = 45;
 inline constexpr int kPictureItems = 336, kMinGroupSize = 5;
+inline constexpr int kMaxItemTextChars = 8;     // the picture quiz's text line between the pictures and buttons
 inline constexpr int kMaxAnswerPlateChars = 8;  // what an answer plate of game 655 shows in one line
 inline constexpr const char* kBlank = "＿";    // marks an answer slot in a fill-in question
 
