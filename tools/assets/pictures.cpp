@@ -587,14 +587,19 @@ void editBox(Canvas& c, const PictureArgs&) {
 
 void thanksDialog(Canvas& c, const PictureArgs&) {
     paperPanel(c, 8, 8, c.w() - 16, c.h() - 16, 20);
-    c.text("感谢您的反馈!", Font::Sans, true, c.h() * 0.16, c.w() / 2, c.h() * 0.42, jadeDeep, c.w() * 0.8);
-    c.text("我们会认真阅读每一条意见", Font::Sans, false, c.h() * 0.085, c.w() / 2, c.h() * 0.66, ink, c.w() * 0.8);
+    // The lower part stays free for the dialog's back button.
+    c.text("感谢您的反馈!", Font::Sans, true, c.h() * 0.13, c.w() / 2, c.h() * 0.3, jadeDeep, c.w() * 0.8);
+    c.text("我们会认真阅读每一条意见", Font::Sans, false, c.h() * 0.07, c.w() / 2, c.h() * 0.5, ink, c.w() * 0.8);
 }
 
 void commentBackground(Canvas& c, const PictureArgs&) {
     scenery(c, {hex(0xCDE8F0), hex(0xFFF4E0), hex(0x9CC7B5), hex(0x6FA890), 31, false}, 0.78);
-    contentSheet(c, 120, 70, 560, 330);
+    contentSheet(c, 112, 92, 576, 326);
 }
+
+// Drawn further down with the platform game's pictures; the chooser card uses them too.
+void drawTile(Canvas& c, int gid, double x, double y, double s);
+void heroFrame(Canvas& c, const PictureArgs& a);
 
 // The chooser's game cards.
 void gameCard(Canvas& c, const PictureArgs& a) {
@@ -616,13 +621,19 @@ void gameCard(Canvas& c, const PictureArgs& a) {
     c.fillPathVertical(iy, iy + ih, lighter(color, 0.65), lighter(color, 0.3));
     double icx = ix + iw / 2, icy = iy + ih / 2;
     switch (i) {
-        case 0: {  // hills, a question box and a little flag
-            ridge(c, ix, ix + iw, iy + ih * 0.8, ih * 0.12, 0.03, 1.0, jadeLight, jade, iy + ih);
-            c.fillRoundRect(icx - 34, icy - 50, 68, 68, 10, goldDeep);
-            c.fillRoundRect(icx - 31, icy - 50, 62, 62, 9, gold);
-            c.text("?", Font::Sans, true, 52, icx, icy - 19, white, 0, 3, goldDeep);
-            drawFlag(c, icx + 70, icy + 40, 22);
-            drawStar(c, icx - 70, icy - 40, 16, 7, 5, 0, hex(0xFFE27A), goldDeep, 1.5);
+        case 0: {  // the hero below a question box, on a strip of ground
+            double ground = iy + ih - 40;
+            ridge(c, ix, ix + iw, ground - 10, ih * 0.1, 0.03, 1.0, jadeLight, lighter(jade, 0.2), ground + 2);
+            for (double tx = ix; tx < ix + iw; tx += 40) drawTile(c, tx == ix ? 2 : 1, tx, ground, 40);
+            drawTile(c, 9, icx + 6, iy + ih * 0.22, 44);
+            cairo_save(cr);
+            cairo_translate(cr, icx - 64, ground - 88);
+            cairo_scale(cr, 1.3, 1.3);
+            PictureArgs hero{"game655_hero_right_", 1, ""};
+            heroFrame(c, hero);
+            cairo_restore(cr);
+            drawFlag(c, ix + iw - 30, ground - 22, 18);
+            drawStar(c, ix + 30, iy + 30, 14, 6, 5, 0, hex(0xFFE27A), goldDeep, 1.5);
             break;
         }
         case 1: {  // a writing grid holding a character

@@ -116,12 +116,11 @@ public:
             for (float& s : buf_) s *= k;
         }
         if (!loop_) {
-            const size_t fade = std::min<size_t>(buf_.size() / 4, static_cast<size_t>(rate_ * 0.004));
-            for (size_t i = 0; i < fade; ++i) {
-                float g = float(i) / fade;
-                buf_[i] *= g;
-                buf_[buf_.size() - 1 - i] *= g;
-            }
+            // A short fade-in, and a longer fade-out so a note still ringing at the end dies away.
+            const size_t fadeIn = std::min<size_t>(buf_.size() / 4, static_cast<size_t>(rate_ * 0.004));
+            const size_t fadeOut = std::min<size_t>(buf_.size() / 8, static_cast<size_t>(rate_ * 0.15));
+            for (size_t i = 0; i < fadeIn; ++i) buf_[i] *= float(i) / fadeIn;
+            for (size_t i = 0; i < fadeOut; ++i) buf_[buf_.size() - 1 - i] *= float(i) / fadeOut;
         }
     }
 
