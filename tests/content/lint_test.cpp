@@ -89,9 +89,9 @@ lint::Lookup lookupOf(const Catalogue& catalogue) {
 lint::Report checkCatalogue(const Catalogue& catalogue, const std::set<std::string>& missingFiles = {}) {
     lint::Report report;
     lint::Lookup lookup = lookupOf(catalogue);
-    lint::checkShellTexts(lookup, lint::estimatedTextFits, report);
-    lint::checkPlatformQuiz(lookup, lint::estimatedTextFits, report);
-    lint::checkFillIn(lookup, lint::estimatedTextFits, report);
+    lint::checkShellTexts(lookup, lint::labelTextFits, report);
+    lint::checkPlatformQuiz(lookup, lint::labelTextFits, report);
+    lint::checkFillIn(lookup, lint::labelTextFits, report);
     lint::checkIdiomBoard(lookup, report);
     lint::checkPictureQuiz(lookup, [&](const std::string& f) { return !missingFiles.count(f); }, report);
     return report;
@@ -193,12 +193,12 @@ TEST(ContentLintRules, MissingPictureIsReportedByFileName) {
     EXPECT_EQ(lines, "game658_pic20.png: game658_obj_20: picture file missing from the package\n");
 }
 
-TEST(ContentLintRules, TextFitEstimate) {
-    EXPECT_TRUE(lint::estimatedTextFits("一二三四五六七八九十", 10, 100, 12.5f));  // ten ems on one line
-    EXPECT_FALSE(lint::estimatedTextFits("一二三四五六七八九十一", 10, 100, 12.5f));
-    EXPECT_TRUE(lint::estimatedTextFits("abcdefghijklmnopqrst", 10, 100, 12.5f));  // ASCII is half an em
-    EXPECT_FALSE(lint::estimatedTextFits("一\n二", 10, 100, 12.5f));              // a line break needs a line
-    EXPECT_TRUE(lint::estimatedTextFits("一\n二", 10, 100, 25));
+TEST(ContentLintRules, TextFitFollowsTheLabelLayout) {
+    const std::string line = "本游戏只在设备上保存进度";  // twelve characters: one line at size 38 in 690 points
+    EXPECT_TRUE(lint::labelTextFits(line, 38, 690, 60));
+    EXPECT_FALSE(lint::labelTextFits(line + line, 38, 690, 60));  // wraps onto a second line
+    EXPECT_FALSE(lint::labelTextFits(line + "\n" + line, 38, 690, 60));
+    EXPECT_TRUE(lint::labelTextFits(line + "\n" + line, 38, 690, 200));
 }
 
 // ---------------------------------------------------------------- level maps
@@ -336,7 +336,7 @@ protected:
 
     std::string check(const std::string& manifest = "") {
         lint::Report report;
-        lint::checkPackage(dir_.string(), manifest, lint::estimatedTextFits, report);
+        lint::checkPackage(dir_.string(), manifest, lint::labelTextFits, report);
         return allLines(report);
     }
 

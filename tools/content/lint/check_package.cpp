@@ -1,35 +1,20 @@
 #include "tools/content/lint/check_package.h"
 
-#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "engine/data/catalogue.h"
 #include "engine/data/tmx.h"
 #include "engine/resources/package.h"
+#include "engine/resources/text.h"
+#include "engine/scene/label.h"
 
 namespace lint {
 
-bool estimatedTextFits(const std::string& text, float fontSize, float width, float height) {
-    int lines = 1;
-    float lineWidth = 0;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        i += length;
-        if (lead == '\n') {
-            ++lines;
-            lineWidth = 0;
-            continue;
-        }
-        float advance = length == 1 ? fontSize * 0.5f : fontSize;
-        if (lineWidth + advance > width) {
-            ++lines;
-            lineWidth = 0;
-        }
-        lineWidth += advance;
-    }
-    return lines * fontSize * 1.25f <= height;
+bool labelTextFits(const std::string& text, float fontSize, float width, float height) {
+    eng::TextLayout layout = eng::TextService::instance().layout(text, "Arial", fontSize, eng::Size(width, height),
+                                                                 eng::HAlign::Left, eng::VAlign::Top);
+    return layout.lineHeight * static_cast<float>(layout.lines.size()) <= height;
 }
 
 void checkPackage(const std::string& packageDir, const std::string& manifestPath, const TextFits& fits,

@@ -9,9 +9,9 @@
 
 namespace lint {
 
-// Estimates whether text fits a label box: a Chinese or other wide character takes one em, an ASCII
-// character half an em, a line 1.25 em; lines wrap between any two characters and at "\n".
-bool estimatedTextFits(const std::string& text, float fontSize, float width, float height);
+// Whether text fits a label box, laid out as the game lays out its labels: the engine's text service
+// with the labels' font "Arial" (Chinese falls back to a CJK font), wrapped at the box width.
+bool labelTextFits(const std::string& text, float fontSize, float width, float height);
 
 // manifestPath may be empty, or name a file that does not exist yet: then media files are not checked.
 void checkPackage(const std::string& packageDir, const std::string& manifestPath, const TextFits& fits,

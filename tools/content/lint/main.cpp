@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     lint::Report report;
-    lint::checkPackage(packageDir, manifest, lint::estimatedTextFits, report);
+    lint::checkPackage(packageDir, manifest, lint::labelTextFits, report);
     for (const lint::Fault& fault : report.faults()) std::printf("%s\n", fault.line().c_str());
     if (!report.clean()) std::fprintf(stderr, "pellorin-lint: %zu faults\n", report.faults().size());
     return report.clean() ? 0 : 1;

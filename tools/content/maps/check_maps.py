@@ -262,7 +262,7 @@ class Flight:
         self.surface, self.box = surface, box
 
 
-def fly(world, surfaces_by_top, x, y, vx, vy, hold, boxes=True):
+def fly(world, surfaces_by_top, x, y, vx, vy, hold, boxes=True, taken=()):
     """Steps the hero's circle from (x, y) with velocity (vx, vy) in points per second; the
     horizontal speed is kept for `hold` steps (None = always), then set to 0 as the game does
     when the walk button is released."""
@@ -281,12 +281,12 @@ def fly(world, surfaces_by_top, x, y, vx, vy, hold, boxes=True):
             landing = land(world, surfaces_by_top, x, px, py, y, vy)
             if landing is None:
                 return Flight(Flight.BLOCKED, step, x, y)
-            box = world.touched_box(x, landing.y) if boxes else None
+            box = world.touched_box(x, landing.y, taken) if boxes else None
             if box is not None:
                 return Flight(Flight.TOUCHED, step, x, landing.y, landing, box)
             return Flight(Flight.LANDED, step, x, landing.y, landing)
         if boxes:
-            box = world.touched_box(x, y)
+            box = world.touched_box(x, y, taken)
             if box is not None:
                 return Flight(Flight.TOUCHED, step, x, y, None, box)
     return Flight(Flight.BLOCKED, MAX_FLIGHT_STEPS, x, y)
@@ -458,8 +458,9 @@ def search(world, report):
     left_map = []
     died_from = []
 
-    def drop_from(x, y):
-        drop = fly(world, by_top, x, y, 0.0, 0.0, None, boxes=True)
+    def drop_from(x, y, box):
+        """After a touch the hero stops and falls straight down; the touched box is gone."""
+        drop = fly(world, by_top, x, y, 0.0, 0.0, None, taken=(box,))
         if drop.kind == Flight.LANDED:
             return graph.node(drop.surface, drop.x), drop.steps
         return None, drop.steps
@@ -470,7 +471,7 @@ def search(world, report):
             graph.add(origin, graph.node(flight.surface, flight.x), seconds,
                       abs(flight.x - graph.nodes[origin].x))
         elif flight.kind == Flight.TOUCHED:
-            landing, more = drop_from(flight.x, flight.y) if flight.surface is None else \
+            landing, more = drop_from(flight.x, flight.y, flight.box) if flight.surface is None else \
                 (graph.node(flight.surface, flight.x), 0)
             touches.append((origin, flight.box, seconds + more * UPDATE_TIME, landing))
         elif flight.kind == Flight.DIED:
