@@ -42,6 +42,7 @@ bool fileExists(const std::string& path) {
 struct Picture {
     int width = 0, height = 0;
     bool anyVisible = false;  // at least one pixel that is not fully transparent
+    std::vector<unsigned char> rgba;
 };
 
 bool decodePng(const std::string& path, Picture& pic) {
@@ -54,6 +55,7 @@ bool decodePng(const std::string& path, Picture& pic) {
     pic.width = static_cast<int>(image.width);
     pic.height = static_cast<int>(image.height);
     for (size_t i = 3; i < pixels.size() && !pic.anyVisible; i += 4) pic.anyVisible = pixels[i] > 0;
+    pic.rgba.swap(pixels);
     return true;
 }
 
@@ -144,6 +146,31 @@ int runBuilder(const std::string& manifestPath, const std::string& outDir, const
     cmd += " 2>/dev/null";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Members of a numbered family ("game656_gate_success1.mp3" ... "5"), keyed by the name before the number.
+std::map<std::string, std::vector<MediaEntry>> numberedFamilies(MediaKind kind) {
+    std::map<std::string, std::vector<MediaEntry>> families;
+    for (const MediaEntry& e : manifest()) {
+        if (e.kind != kind) continue;
+        std::string stem = e.name.substr(0, e.name.rfind('.'));
+        size_t digits = stem.find_last_not_of("0123456789") + 1;
+        if (digits < stem.size()) families[stem.substr(0, digits)].push_back(e);
+    }
+    for (auto it = families.begin(); it != families.end();) it = it->second.size() < 2 ? families.erase(it) : std::next(it);
+    return families;
+}
+
+// Normalised correlation of two clips over their common length: 1 for the same sound.
+double similarity(const std::vector<float>& a, const std::vector<float>& b) {
+    size_t n = std::min(a.size(), b.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < n; ++i) {
+        ab += double(a[i]) * b[i];
+        aa += double(a[i]) * a[i];
+        bb += double(b[i]) * b[i];
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 1.0;
 }
 
 }  // namespace
@@ -275,6 +302,30 @@ TEST(AssetsPackage, MusicLoopsJoinWithoutAClick) {
         EXPECT_LT(rms(clip.samples), 0.2) << e.name << " is too loud to talk over";
     }
     EXPECT_EQ(loops, 10);
+}
+
+TEST(AssetsPackage, NumberedSoundVariantsSoundDifferent) {
+    ASSERT_EQ(mpg123_init(), MPG123_OK);
+    auto families = numberedFamilies(MediaKind::Mp3);
+    EXPECT_GE(families.size(), 8u);
+    for (const auto& [base, members] : families) {
+        std::vector<Clip> clips(members.size());
+        for (size_t i = 0; i < members.size(); ++i) ASSERT_TRUE(decodeMp3(packagePath(members[i].name), clips[i]));
+        for (size_t i = 0; i < clips.size(); ++i)
+            for (size_t j = i + 1; j < clips.size(); ++j)
+                EXPECT_LT(similarity(clips[i].samples, clips[j].samples), 0.9)
+                    << members[i].name << " and " << members[j].name << " sound alike";
+    }
+}
+
+TEST(AssetsPackage, AnimationFramesDifferFromFrameToFrame) {
+    for (const auto& [base, members] : numberedFamilies(MediaKind::Png)) {
+        if (base == "game658_pic") continue;  // quiz pictures, not frames
+        std::vector<Picture> frames(members.size());
+        for (size_t i = 0; i < members.size(); ++i) ASSERT_TRUE(decodePng(packagePath(members[i].name), frames[i]));
+        for (size_t i = 1; i < frames.size(); ++i)
+            EXPECT_TRUE(frames[i].rgba != frames[i - 1].rgba) << members[i].name << " repeats the frame before it";
+    }
 }
 
 // ---------------------------------------------------------------- the builder
