@@ -16,7 +16,8 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& bytes) const;
+    void write(const std::string& name, const std::string& bytes) const { writeTo(file(name), bytes); }
+    static void writeTo(const std::string& path, const std::string& bytes);
 
 private:
     std::string path_;
