@@ -202,11 +202,9 @@ class World:
                                                                   40.0, 40.0))
         return deepest
 
-    def touched_box(self, cx, cy, skip=()):
-        for i in self.box_cells.get((int(cx // 40), int(cy // 40)), ()):
-            if i not in skip and RADIUS - rect_distance(cx, cy, *self.boxes[i]) >= TOUCH_DEPTH:
-                return i
-        return None
+    def touched_boxes(self, cx, cy):
+        return [i for i in self.box_cells.get((int(cx // 40), int(cy // 40)), ())
+                if RADIUS - rect_distance(cx, cy, *self.boxes[i]) >= TOUCH_DEPTH]
 
 
 def rect_distance(px, py, x, y, w, h):
@@ -254,18 +252,30 @@ def find_surfaces(world):
 
 
 class Flight:
-    """Outcome of one simulated flight."""
-    LANDED, BLOCKED, DIED, TOUCHED, LEFT_MAP = range(5)
+    """One simulated flight from a standing place: where it ends when no question box is in
+    the way, and the boxes it would touch on the way there, in the order it meets them."""
+    LANDED, BLOCKED, DIED, LEFT_MAP = range(4)
 
-    def __init__(self, kind, steps, x, y=0.0, surface=None, box=None):
-        self.kind, self.steps, self.x, self.y = kind, steps, x, y
-        self.surface, self.box = surface, box
+    def __init__(self, kind, steps, x, surface=None):
+        self.kind, self.steps, self.x, self.surface = kind, steps, x, surface
+        self.touches = []     # (box, step, x, y)
+        self.target = None    # landing node
+        self.lock = 0         # updates before the next jump is accepted
 
 
-def fly(world, surfaces_by_top, x, y, vx, vy, hold, boxes=True, taken=()):
+def fly(world, surfaces_by_top, x, y, vx, vy, hold):
     """Steps the hero's circle from (x, y) with velocity (vx, vy) in points per second; the
     horizontal speed is kept for `hold` steps (None = always), then set to 0 as the game does
     when the walk button is released."""
+    touches, seen = [], set()
+
+    def touch(px, py, step):
+        for box in world.touched_boxes(px, py):
+            if box not in seen:
+                seen.add(box)
+                touches.append((box, step, px, py))
+
+    flight = None
     for step in range(1, MAX_FLIGHT_STEPS + 1):
         if hold is not None and step > hold:
             vx = 0.0
@@ -274,22 +284,24 @@ def fly(world, surfaces_by_top, x, y, vx, vy, hold, boxes=True, taken=()):
         x += vx * WORLD_STEP
         y += vy * WORLD_STEP
         if y <= 0:
-            return Flight(Flight.DIED, step, x, y)
-        if x < 0 or x > world.width:
-            return Flight(Flight.LEFT_MAP, step, x, y)
-        if world.ground_depth(x, y) > BLOCK_DEPTH:
+            flight = Flight(Flight.DIED, step, x)
+        elif x < 0 or x > world.width:
+            flight = Flight(Flight.LEFT_MAP, step, x)
+        elif world.ground_depth(x, y) > BLOCK_DEPTH:
             landing = land(world, surfaces_by_top, x, px, py, y, vy)
             if landing is None:
-                return Flight(Flight.BLOCKED, step, x, y)
-            box = world.touched_box(x, landing.y, taken) if boxes else None
-            if box is not None:
-                return Flight(Flight.TOUCHED, step, x, landing.y, landing, box)
-            return Flight(Flight.LANDED, step, x, landing.y, landing)
-        if boxes:
-            box = world.touched_box(x, y, taken)
-            if box is not None:
-                return Flight(Flight.TOUCHED, step, x, y, None, box)
-    return Flight(Flight.BLOCKED, MAX_FLIGHT_STEPS, x, y)
+                flight = Flight(Flight.BLOCKED, step, x)
+            else:
+                touch(x, landing.y, step)
+                flight = Flight(Flight.LANDED, step, x, landing)
+        else:
+            touch(x, y, step)
+            continue
+        break
+    if flight is None:
+        flight = Flight(Flight.BLOCKED, MAX_FLIGHT_STEPS, x)
+    flight.touches = touches
+    return flight
 
 
 def land(world, surfaces_by_top, x, px, py, y, vy):
@@ -309,6 +321,14 @@ def land(world, surfaces_by_top, x, px, py, y, vy):
     return None
 
 
+def first_touch(flight, taken):
+    """The box this flight stops at when the boxes in `taken` are gone, or None."""
+    for touch in flight.touches:
+        if touch[0] not in taken:
+            return touch
+    return None
+
+
 class Node:
     __slots__ = ("surface", "x")
 
@@ -317,12 +337,14 @@ class Node:
 
 
 class Graph:
-    """Standing places sampled along surfaces, with walking and flight edges between them."""
+    """Standing places sampled along surfaces; walking links neighbours on a surface, flights
+    link a launch place to the place they land on."""
 
     def __init__(self):
         self.nodes = []
         self.by_key = {}
-        self.edges = {}          # node -> [(node, seconds, points)]
+        self.walks = {}          # node -> [(node, points)]
+        self.flights = {}        # node -> [Flight]
 
     def node(self, surface, x):
         key = (surface.index, round(x * 2) / 2)
@@ -331,11 +353,9 @@ class Graph:
             n = len(self.nodes)
             self.nodes.append(Node(surface, key[1]))
             self.by_key[key] = n
-            self.edges[n] = []
+            self.walks[n] = []
+            self.flights[n] = []
         return n
-
-    def add(self, a, b, seconds, points):
-        self.edges[a].append((b, seconds, points))
 
     def link_walks(self):
         per_surface = {}
@@ -345,36 +365,27 @@ class Graph:
             ids.sort(key=lambda i: self.nodes[i].x)
             for a, b in zip(ids, ids[1:]):
                 d = abs(self.nodes[b].x - self.nodes[a].x)
-                self.add(a, b, d / WALK_SPEED, d)
-                self.add(b, a, d / WALK_SPEED, d)
+                self.walks[a].append((b, d))
+                self.walks[b].append((a, d))
 
-    def shortest(self, source):
-        """Dijkstra: {node: (seconds, points)}."""
+    def shortest(self, source, taken):
+        """Dijkstra over walks and flights that touch no box still present:
+        {node: (seconds, points)}."""
         best = {source: (0.0, 0.0)}
         queue = [(0.0, 0.0, source)]
         while queue:
             t, d, n = heapq.heappop(queue)
-            if best.get(n, (math.inf,))[0] < t:
+            if best[n][0] < t:
                 continue
-            for m, dt, dd in self.edges[n]:
+            steps = [(m, dd / WALK_SPEED, dd) for m, dd in self.walks[n]]
+            steps += [(f.target, max(f.steps, f.lock) * UPDATE_TIME, abs(f.x - self.nodes[n].x))
+                      for f in self.flights[n]
+                      if f.kind == Flight.LANDED and first_touch(f, taken) is None]
+            for m, dt, dd in steps:
                 if t + dt < best.get(m, (math.inf,))[0]:
                     best[m] = (t + dt, d + dd)
                     heapq.heappush(queue, (t + dt, d + dd, m))
         return best
-
-    def can_reach(self, targets):
-        """Every node from which one of `targets` is reachable."""
-        reverse = {}
-        for a, out in self.edges.items():
-            for b, _, _ in out:
-                reverse.setdefault(b, []).append(a)
-        seen, stack = set(targets), list(targets)
-        while stack:
-            for a in reverse.get(stack.pop(), ()):
-                if a not in seen:
-                    seen.add(a)
-                    stack.append(a)
-        return seen
 
 
 def touch_interval(surface, rect):
@@ -399,6 +410,7 @@ class Report:
         self.pit = False
         self.route_seconds = None
         self.route_points = None
+        self.route_needs_boxes = False
         self.tour_seconds = None
 
     @property
@@ -407,14 +419,15 @@ class Report:
 
     def text(self):
         lines = ["%s: %s" % (self.name, "ok" if self.ok else "FAILED")]
+        lines.append("  boxes reachable %d/20, taken safely %d/20, door reachable %s, pit %s"
+                     % (self.reachable_boxes, self.safe_boxes,
+                        "yes" if self.door_reachable else "no", "yes" if self.pit else "no"))
         if self.route_seconds is not None:
-            lines.append("  boxes reachable %d/20, safely collectable %d/20, door reachable %s, "
-                         "pit %s" % (self.reachable_boxes, self.safe_boxes,
-                                     "yes" if self.door_reachable else "no",
-                                     "yes" if self.pit else "no"))
-            lines.append("  shortest route to the door %.0f points, %.1f s; "
+            lines.append("  shortest route to the door %.0f points, %.1f s%s; "
                          "tour of every box and the door %.1f s"
-                         % (self.route_points, self.route_seconds, self.tour_seconds))
+                         % (self.route_points, self.route_seconds,
+                            " (after taking boxes in the way)" if self.route_needs_boxes else "",
+                            self.tour_seconds))
         lines += ["  error: %s" % e for e in self.errors]
         return "\n".join(lines)
 
@@ -437,49 +450,15 @@ def check_text(text, name="map"):
     return report
 
 
-def search(world, report):
-    sx, sy = world.start
-    if world.ground_depth(sx, sy) > 0:
-        report.errors.append("the hero starts inside ground at (%.1f, %.1f)" % (sx, sy))
-        return
+def build_graph(world):
+    """Samples every standing place and simulates every flight from the samples."""
     surfaces = find_surfaces(world)
     by_top = {}
     for s in surfaces:
         by_top.setdefault(s.top, []).append(s)
     graph = Graph()
-    start = fly(world, by_top, sx, sy, 0.0, 0.0, None, boxes=False)
-    if start.kind != Flight.LANDED:
-        report.errors.append("the hero does not land safely after the start")
-        return
-    start_node = graph.node(start.surface, start.x)
-
-    touches = []      # (from node, box, seconds, landing node or None)
     door_nodes = set()
-    left_map = []
-    died_from = []
-
-    def drop_from(x, y, box):
-        """After a touch the hero stops and falls straight down; the touched box is gone."""
-        drop = fly(world, by_top, x, y, 0.0, 0.0, None, taken=(box,))
-        if drop.kind == Flight.LANDED:
-            return graph.node(drop.surface, drop.x), drop.steps
-        return None, drop.steps
-
-    def record(origin, flight, lock):
-        seconds = max(flight.steps, lock) * UPDATE_TIME
-        if flight.kind == Flight.LANDED:
-            graph.add(origin, graph.node(flight.surface, flight.x), seconds,
-                      abs(flight.x - graph.nodes[origin].x))
-        elif flight.kind == Flight.TOUCHED:
-            landing, more = drop_from(flight.x, flight.y, flight.box) if flight.surface is None else \
-                (graph.node(flight.surface, flight.x), 0)
-            touches.append((origin, flight.box, seconds + more * UPDATE_TIME, landing))
-        elif flight.kind == Flight.DIED:
-            died_from.append(origin)
-        elif flight.kind == Flight.LEFT_MAP:
-            left_map.append(origin)
-
-    # Sample every surface, then launch from every sample.
+    walk_touches = []        # (node, box, x, y): touching a box while walking or standing
     for s in surfaces:
         count = max(1, int((s.x1 - s.x0) // SAMPLE_SPACING))
         for k in range(count + 1):
@@ -492,84 +471,141 @@ def search(world, report):
             span = touch_interval(s, box)
             if span:
                 for x in span:
-                    n = graph.node(s, x)
-                    touches.append((n, i, 0.0, n))
+                    walk_touches.append((graph.node(s, x), i, x, s.y))
         span = touch_interval(s, world.door)
         if span:
             door_nodes.update(graph.node(s, x) for x in span)
     jump = JUMP_SPEED * JUMP_FACTOR
     walk = WALK_SPEED * WALK_FACTOR
-    for n in list(range(len(graph.nodes))):
+    launches = []
+    for n in range(len(graph.nodes)):
         node = graph.nodes[n]
-        s = node.surface
         for direction in (-1.0, 1.0):
             for hold in HOLDS:
-                record(n, fly(world, by_top, node.x, s.y, direction * walk, jump, hold), JUMP_LOCK)
-        record(n, fly(world, by_top, node.x, s.y, 0.0, jump, None), JUMP_LOCK)
+                launches.append((n, node.x, node.surface.y, direction * walk, jump, hold,
+                                 JUMP_LOCK))
+        launches.append((n, node.x, node.surface.y, 0.0, jump, None, JUMP_LOCK))
     # Walking off a ledge: the flight starts with the centre over the ground's corner.
     for s in surfaces:
         for direction, x, drops in ((-1.0, s.x0, s.drop_left), (1.0, s.x1, s.drop_right)):
             if drops:
                 n = graph.node(s, x)
-                corner = x + direction * EDGE_MARGIN
                 for hold in HOLDS:
-                    record(n, fly(world, by_top, corner, s.y, direction * walk, 0.0, hold), 0)
+                    launches.append((n, x + direction * EDGE_MARGIN, s.y, direction * walk, 0.0,
+                                     hold, 0))
+    for n, x, y, vx, vy, hold, lock in launches:
+        f = fly(world, by_top, x, y, vx, vy, hold)
+        f.lock = lock
+        if f.kind == Flight.LANDED:
+            f.target = graph.node(f.surface, f.x)
+        graph.flights[n].append(f)
+    for n, box, x, y in walk_touches:
+        f = Flight(Flight.LANDED, 0, x, graph.nodes[n].surface)
+        f.touches, f.target = [(box, 0, x, y)], n
+        graph.flights[n].append(f)
     graph.link_walks()
+    return graph, by_top, door_nodes
 
-    distances = graph.shortest(start_node)
-    reached = set(distances)
-    report.pit = any(n in reached for n in died_from)
-    if not report.pit:
+
+def search(world, report):
+    sx, sy = world.start
+    if world.ground_depth(sx, sy) > 0:
+        report.errors.append("the hero starts inside ground at (%.1f, %.1f)" % (sx, sy))
+        return
+    graph, by_top, door_nodes = build_graph(world)
+    start = fly(world, by_top, sx, sy, 0.0, 0.0, None)
+    if start.kind != Flight.LANDED or start.touches:
+        report.errors.append("the hero does not land clear of boxes after the start")
+        return
+    start_node = graph.node(start.surface, start.x)
+    graph.link_walks()
+    drops = {}
+
+    def drop(touch, taken):
+        """Touching a box stops the hero, which falls straight down; the box is gone. The
+        landing node, or None when the fall kills or touches a second box."""
+        box, step, x, y = touch
+        key = (box, round(x, 1), round(y, 1))
+        if key not in drops:
+            drops[key] = fly(world, by_top, x, y, 0.0, 0.0, None)
+        f = drops[key]
+        if f.kind != Flight.LANDED or first_touch(f, taken | {box}) is not None:
+            return None, 0
+        return graph.node(f.surface, f.x), f.steps
+
+    # Take boxes one at a time, always a cheap one whose fall leaves the door reachable,
+    # preferring falls from which the hero can come back.
+    taken, order, here, total = set(), [], start_node, 0.0
+    touchable, died, left_map = set(), False, False
+    while True:
+        dist = graph.shortest(here, taken)
+        candidates = []
+        for n in dist:
+            for f in graph.flights[n]:
+                t = first_touch(f, taken)
+                if t is None:
+                    died = died or f.kind == Flight.DIED
+                    left_map = left_map or f.kind == Flight.LEFT_MAP
+                    continue
+                touchable.add(t[0])
+                candidates.append((dist[n][0] + t[1] * UPDATE_TIME, t, n))
+        candidates.sort(key=lambda c: c[0])
+        chosen, fallback, tried = None, None, set()
+        for cost, t, n in candidates:
+            key = (t[0], round(t[2]), round(t[3]))
+            if key in tried:
+                continue
+            tried.add(key)
+            landing, steps = drop(t, taken)
+            if landing is None:
+                continue
+            after = taken | {t[0]}
+            back = graph.shortest(landing, after)
+            if not door_nodes & back.keys():
+                continue
+            choice = (cost + steps * UPDATE_TIME, t[0], landing)
+            if here in back:
+                chosen = choice
+                break
+            fallback = fallback or choice
+            if len(tried) > 60:
+                break
+        chosen = chosen or fallback
+        if chosen is None:
+            break
+        total += chosen[0]
+        taken.add(chosen[1])
+        order.append(chosen[1])
+        here = chosen[2]
+
+    report.pit = died
+    if not died:
         report.errors.append("no pit: the hero cannot fall out of the level anywhere")
-    if any(n in reached for n in left_map):
+    if left_map:
         report.errors.append("the hero can leave the map sideways")
-
-    to_door = graph.can_reach(door_nodes)
-    report.door_reachable = bool(door_nodes & reached)
-    if not report.door_reachable:
+    report.reachable_boxes, report.safe_boxes = len(touchable | taken), len(taken)
+    for i, (x, y, _, _) in enumerate(world.boxes):
+        where = "column %d row %d" % (int(x // 40), world.rows - 1 - int(y // 40))
+        if i not in touchable and i not in taken:
+            report.errors.append("question box at %s cannot be reached" % where)
+        elif i not in taken:
+            report.errors.append("question box at %s can only be taken by losing the level"
+                                 % where)
+    final = graph.shortest(here, taken)
+    ends = [final[n][0] for n in door_nodes if n in final]
+    report.door_reachable = bool(ends)
+    if not ends:
+        reached = graph.shortest(start_node, set())
         farthest = max(graph.nodes[n].x for n in reached)
         report.errors.append("the door cannot be reached (the hero gets no further right than "
                              "column %d)" % int(farthest // 40))
-    reachable, safe = set(), {}
-    for origin, box, seconds, landing in touches:
-        if origin in reached:
-            reachable.add(box)
-            if landing is not None and landing in to_door:
-                safe.setdefault(box, []).append((origin, seconds, landing))
-    report.reachable_boxes, report.safe_boxes = len(reachable), len(safe)
-    for i, (x, y, _, _) in enumerate(world.boxes):
-        where = "column %d row %d" % (int(x // 40), world.rows - 1 - int(y // 40))
-        if i not in reachable:
-            report.errors.append("question box at %s cannot be reached" % where)
-        elif i not in safe:
-            report.errors.append("question box at %s can only be taken by losing the level"
-                                 % where)
-    if not report.door_reachable:
         return
-    best_door = min((distances[n] for n in door_nodes if n in distances))
-    report.route_seconds, report.route_points = best_door
-    report.tour_seconds = tour(graph, start_node, safe, door_nodes)
-
-
-def tour(graph, start, safe, door_nodes):
-    """Greedy: always take the nearest box still left, then go to the door."""
-    here, total, left = start, 0.0, set(safe)
-    while left:
-        dist = graph.shortest(here)
-        best = None
-        for box in left:
-            for origin, seconds, landing in safe[box]:
-                if origin in dist:
-                    t = dist[origin][0] + seconds
-                    if best is None or t < best[0]:
-                        best = (t, box, landing)
-        if best is None:
-            break
-        total += best[0]
-        here = best[2]
-        left.discard(best[1])
-    dist = graph.shortest(here)
-    return total + min(dist[n][0] for n in door_nodes if n in dist)
+    report.tour_seconds = total + min(ends)
+    route = graph.shortest(start_node, set())
+    if not door_nodes & route.keys():
+        route = graph.shortest(start_node, taken)
+        report.route_needs_boxes = True
+    report.route_seconds, report.route_points = min(route[n] for n in door_nodes if n in route)
 
 
 def main(argv):
