@@ -31,11 +31,12 @@ std::string jsonQuote(const std::string& s) {
 
 std::string jsonNumber(double v) {
     if (!std::isfinite(v)) return "null";
-    // Game times and positions are sums of float steps: round away float noise at 1e-6.
-    double r = std::round(v * 1e6) / 1e6;
+    // Game times and positions come from float arithmetic (4.8f * 50 is 240.00002): round the
+    // noise away at 1e-4 so traces read and compare cleanly.
+    double r = std::round(v * 1e4) / 1e4;
     if (r == 0) r = 0;  // no "-0.0"
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6f", r);
+    std::snprintf(buf, sizeof buf, "%.4f", r);
     std::string s = buf;
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s += '0';
