@@ -1,6 +1,7 @@
 #include "levelselect/game658_gate_sence.h"
 
 #include "app/scene_shape.h"
+#include "games/game658/game658_game_sence.h"
 
 int Game658GateSence::curentPageNo = 1;
 bool Game658GateSence::changeBgMusic = true;
@@ -22,7 +23,7 @@ const LevelSelectGame Game658GateSence::data{
     .curentPageNo = &Game658GateSence::curentPageNo,
     .changeBgMusic = &Game658GateSence::changeBgMusic,
     .createScene = &Game658GateSence::createScene,
-    .openPlayScene = nullptr,  // the picture quiz's play scene, once it exists
+    .openPlayScene = &Game658GameSence::createScene,
 };
 
 Game658GateSence::Game658GateSence() : LevelSelectSence(data) {}
