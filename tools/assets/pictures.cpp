@@ -355,17 +355,26 @@ const Theme kMenuTheme{hex(0x9ED9E8), hex(0xFFF1D2), hex(0x6FB59A), hex(0x3E8E6E
 
 void menuBackground(Canvas& c, const PictureArgs&) {
     scenery(c, kMenuTheme, 0.66);
-    // Pavilion on the right hill.
+    // A pavilion on the right hill: stone base, red pillars, a roof with upturned eaves.
     cairo_t* cr = c.cr();
-    double px = c.w() * 0.86, py = c.h() * 0.73;
-    c.fillRoundRect(px - 30, py - 40, 60, 40, 3, vermilionDeep);
-    cairo_move_to(cr, px - 52, py - 38);
-    cairo_curve_to(cr, px - 30, py - 48, px - 10, py - 62, px, py - 70);
-    cairo_curve_to(cr, px + 10, py - 62, px + 30, py - 48, px + 52, py - 38);
-    cairo_close_path(cr);
-    c.setColor(jadeDeep);
-    cairo_fill(cr);
-    for (int i = -1; i <= 1; ++i) c.fillRoundRect(px + i * 18 - 4, py - 34, 8, 34, 2, gold);
+    double px = c.w() * 0.86, py = c.h() * 0.735;
+    c.fillRoundRect(px - 44, py - 8, 88, 10, 3, hex(0xB9AFA0));
+    for (int i = -1; i <= 1; i += 2) c.fillRoundRect(px + i * 28 - 3.5, py - 42, 7, 36, 2, vermilionDeep);
+    c.fillRoundRect(px - 30, py - 44, 60, 5, 2, vermilion);
+    auto roof = [&](double y, double half, double rise, Rgba color) {
+        cairo_move_to(cr, px - half - 8, y - 6);
+        cairo_curve_to(cr, px - half + 4, y, px - half * 0.5, y - rise * 0.35, px, y - rise);
+        cairo_curve_to(cr, px + half * 0.5, y - rise * 0.35, px + half - 4, y, px + half + 8, y - 6);
+        cairo_line_to(cr, px + half - 2, y + 3);
+        cairo_line_to(cr, px - half + 2, y + 3);
+        cairo_close_path(cr);
+        c.setColor(color);
+        cairo_fill(cr);
+    };
+    roof(py - 44, 46, 22, jadeDeep);
+    c.fillRoundRect(px - 16, py - 70, 32, 8, 2, vermilionDeep);
+    roof(py - 66, 28, 16, jadeDeep);
+    c.fillCircle(px, py - 83, 3, gold);
     // Drifting petals.
     Rng rng(77);
     for (int i = 0; i < 26; ++i) {
@@ -1168,6 +1177,17 @@ void mapPanorama(Canvas& c, const PictureArgs& a) {
     c.fillPathVertical(0, H, hex(0x9FD8EE), hex(0xE9F6E4));
     Rng rng(655);
     for (int i = 0; i < 22; ++i) cloud(c, rng.range(0, W), rng.range(25, 150), rng.range(30, 55), 0.75);
+    // Flocks of birds and far pagodas on the hazy ridge.
+    for (int flock = 0; flock < 6; ++flock) {
+        double fx = 300 + flock * 640 + rng.range(-80, 80), fy = rng.range(50, 130);
+        for (int b = 0; b < 4; ++b) {
+            double bx = fx + b * 22 + rng.range(-5, 5), by = fy + (b % 2) * 10 + rng.range(-4, 4), w = rng.range(5, 8);
+            cairo_move_to(cr, bx - w, by - w * 0.4);
+            cairo_curve_to(cr, bx - w * 0.5, by - w * 0.8, bx - w * 0.2, by - w * 0.3, bx, by);
+            cairo_curve_to(cr, bx + w * 0.2, by - w * 0.3, bx + w * 0.5, by - w * 0.8, bx + w, by - w * 0.4);
+        }
+        c.strokePath(1.6, hex(0x4A5A66, 0.7));
+    }
     ridge(c, -10, W + 10, 250, 60, 0.0042, 0.5, hex(0xA7CDBF), hex(0xC9E2D3), H);
     ridge(c, -10, W + 10, 330, 45, 0.0071, 2.0, hex(0x86C28F), hex(0x6BAF74), H);
     ridge(c, -10, W + 10, 420, 25, 0.0037, 4.0, hex(0x5FA860), hex(0x4D9450), H);

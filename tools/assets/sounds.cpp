@@ -107,6 +107,19 @@ public:
         }
     }
 
+    // Two soft repeats of the whole track, delay seconds apart; on a loop they wrap around.
+    void echo(double delay, double gain) {
+        const std::vector<float> dry = buf_;
+        const long n = static_cast<long>(buf_.size()), d = std::lround(delay * rate_);
+        if (n == 0 || d <= 0) return;
+        for (long i = 0; i < n; ++i) {
+            long i1 = i - d, i2 = i - 2 * d;
+            float tap1 = loop_ ? dry[static_cast<size_t>(((i1 % n) + n) % n)] : (i1 >= 0 ? dry[i1] : 0.0f);
+            float tap2 = loop_ ? dry[static_cast<size_t>(((i2 % n) + n) % n)] : (i2 >= 0 ? dry[i2] : 0.0f);
+            buf_[static_cast<size_t>(i)] += static_cast<float>(gain * tap1 + gain * 0.45 * tap2);
+        }
+    }
+
     // Scales to a peak level; effects get short fades so the clip edges are silent.
     void finish(double peak) {
         float top = 0;
@@ -454,8 +467,10 @@ bool synthesizeSound(const MediaEntry& entry, std::vector<float>& samples, std::
         return false;
     }
     Track track(soundSampleCount(entry), entry.height, recipe->style != nullptr);
-    if (recipe->style)
+    if (recipe->style) {
         music(track, *recipe->style);
+        track.echo(0.28, 0.22);
+    }
     else
         recipe->render(track, number);
     track.finish(recipe->peak);
