@@ -137,10 +137,11 @@ void removeDir(const std::string& dir) {
     std::remove(dir.c_str());
 }
 
-int runBuilder(const std::string& manifestPath, const std::string& outDir, const std::vector<std::string>& only) {
+int runBuilder(const std::string& manifestPath, const std::string& outDir, const std::vector<std::string>& only,
+               const std::string& itemsPath = PELLORIN_MEDIA_ITEMS) {
     // The font libraries keep caches for the whole process; leak reports of the child mean nothing.
     std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(PELLORIN_ASSETS_BUILDER) + "' --manifest '" +
-                      manifestPath + "' --items '" + PELLORIN_MEDIA_ITEMS + "' --out '" + outDir +
+                      manifestPath + "' --items '" + itemsPath + "' --out '" + outDir +
                       "' --no-contact-sheet --jobs 2";
     for (const std::string& name : only) cmd += " --only " + name;
     cmd += " 2>/dev/null";
@@ -364,6 +365,22 @@ TEST(AssetsBuilder, RefusesAManifestNameItHasNoRecipeFor) {
     std::string out = dir + "/out";
     EXPECT_NE(runBuilder(manifestPath, out, {}), 0);
     EXPECT_FALSE(fileExists(out + "/btn_main.png")) << "nothing is drawn when a recipe is missing";
+    removeDir(out);
+    removeDir(dir);
+}
+
+TEST(AssetsBuilder, RefusesAPictureWhoseCharactersNoFontCanShow) {
+    std::string dir = makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string items = dir + "/items.tsv";
+    FILE* f = std::fopen(items.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    // A private-use character has no glyph in any font: it would show as a box.
+    std::fputs("id\ttext\tgroup\thexcode\temoji\n7\t蝴蝶\t昆虫\tE000\t\xEE\x80\x80\n", f);
+    std::fclose(f);
+    std::string out = dir + "/out";
+    EXPECT_NE(runBuilder(PELLORIN_MEDIA_MANIFEST, out, {"game658_pic7.png"}, items), 0);
+    EXPECT_FALSE(fileExists(out + "/game658_pic7.png"));
     removeDir(out);
     removeDir(dir);
 }

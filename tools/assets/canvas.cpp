@@ -150,6 +150,7 @@ void Canvas::text(const std::string& utf8, Font font, bool bold, double size, do
         if (iw + 2 * outline > maxWidth && iw > 0) size *= (maxWidth - 2 * outline) / iw;
     }
     PangoLayout* l = layout(utf8, font, bold, size);
+    missingGlyphs_ += pango_layout_get_unknown_glyphs_count(l);
     PangoRectangle ink, logical;
     pango_layout_get_extents(l, &ink, &logical);
     double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE;

@@ -84,6 +84,8 @@ public:
     // outline > 0 strokes the glyphs first in outlineColor.
     void text(const std::string& utf8, Font font, bool bold, double size, double cx, double cy, Rgba color,
               double maxWidth = 0, double outline = 0, Rgba outlineColor = {});
+    // Glyphs that no installed font could show (drawn as boxes) in every text so far.
+    int missingGlyphs() const { return missingGlyphs_; }
     // Ink width and height of a text at a size, in design units.
     void measure(const std::string& utf8, Font font, bool bold, double size, double& inkW, double& inkH);
 
@@ -95,6 +97,7 @@ private:
     cairo_surface_t* surface_;
     cairo_t* cr_;
     PangoContext* pango_;
+    int missingGlyphs_ = 0;
 };
 
 }  // namespace pellorin::assets

@@ -1744,6 +1744,10 @@ cairo_surface_t* drawPicture(const MediaEntry& entry, const std::map<int, std::s
     }
     Canvas canvas(entry.width, entry.height, recipe->sx, recipe->sy, fontMap);
     recipe->draw(canvas, args);
+    if (canvas.missingGlyphs() > 0) {
+        error = entry.name + ": " + std::to_string(canvas.missingGlyphs()) + " character(s) no installed font can show";
+        return nullptr;
+    }
     if (cairo_status(canvas.cr()) != CAIRO_STATUS_SUCCESS) {
         error = std::string("drawing failed for ") + entry.name + ": " + cairo_status_to_string(cairo_status(canvas.cr()));
         return nullptr;
