@@ -28,12 +28,6 @@ double Rng::uniform() { return (next() >> 8) / 16777216.0; }
 double Rng::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
 int Rng::below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint32_t>(n)); }
 
-uint32_t hashName(const std::string& text) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : text) h = (h ^ c) * 16777619u;
-    return h ? h : 1;
-}
-
 Canvas::Canvas(int width, int height, double sx, double sy, PangoFontMap* fontMap)
     : width_(width), height_(height), designW_(width * sx), designH_(height * sy) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);

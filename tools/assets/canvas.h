@@ -50,8 +50,6 @@ private:
     uint32_t state_;
 };
 
-uint32_t hashName(const std::string& text);
-
 enum class Font { Sans, Serif, Emoji };
 
 class Canvas {

@@ -737,19 +737,20 @@ void iconOpen656(Canvas& c, const PictureArgs&) { levelIcon(c, true, vermilion);
 void iconOpen657(Canvas& c, const PictureArgs&) { levelIcon(c, true, hex(0x3F7FB8)); }
 void iconOpen658(Canvas& c, const PictureArgs&) { levelIcon(c, true, plum); }
 
-void pagedBackground(Canvas& c, const Theme& t) {
+void pagedBackground(Canvas& c, const Theme& t, const std::string& title, Rgba titleColor) {
     scenery(c, t, 0.7);
     contentSheet(c, 30, 72, 740, 348);
+    ribbon(c, c.w() / 2, 36, 220, 42, title, titleColor);
 }
 
 void gatebg656(Canvas& c, const PictureArgs&) {
-    pagedBackground(c, {hex(0xF7D2B8), hex(0xFFF2E0), hex(0xD98A6A), hex(0xB0573A), 56, true});
+    pagedBackground(c, {hex(0xF7D2B8), hex(0xFFF2E0), hex(0xD98A6A), hex(0xB0573A), 56, true}, "诗词填字", hex(0xD0542F));
 }
 void gatebg657(Canvas& c, const PictureArgs&) {
-    pagedBackground(c, {hex(0xB8D8F0), hex(0xFFF4E0), hex(0x7FA8CF), hex(0x4D7FAF), 57, false});
+    pagedBackground(c, {hex(0xB8D8F0), hex(0xFFF4E0), hex(0x7FA8CF), hex(0x4D7FAF), 57, false}, "成语消消", hex(0x3F7FB8));
 }
 void gatebg658(Canvas& c, const PictureArgs&) {
-    pagedBackground(c, {hex(0xDCC6EC), hex(0xFFF3E6), hex(0xA985C2), hex(0x7C5A99), 58, true});
+    pagedBackground(c, {hex(0xDCC6EC), hex(0xFFF3E6), hex(0xA985C2), hex(0x7C5A99), 58, true}, "看字识图", plum);
 }
 
 // ---------------------------------------------------------------- buttons
