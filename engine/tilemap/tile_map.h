@@ -4,6 +4,7 @@
 // scene's convention), converted from the file's top-based y.
 
 #include "engine/data/tmx.h"
+#include "engine/resources/texture.h"
 #include "engine/scene/node.h"
 
 namespace eng {
@@ -23,7 +24,8 @@ public:
 private:
     friend class TileMap;
     TmxLayer data_;
-    const TileMap* map_ = nullptr;
+    TileMap* map_ = nullptr;
+    size_t index_ = 0;  // position in the map's data().layers, kept in step by removeTile
 };
 
 struct MapObject {
@@ -34,7 +36,8 @@ struct MapObject {
 
 class TileMap : public Node {
 public:
-    // Loads a map from the package by bare file name; null when missing or malformed.
+    // Loads a map from the package by bare file name; null when missing or malformed (a malformed
+    // map also prints its error, file and line, to stderr).
     static Ref<TileMap> fromFile(const std::string& file);
     static Ref<TileMap> fromData(TmxMap data);
     const char* kind() const override { return "tilemap"; }
