@@ -35,12 +35,42 @@ void InputRouter::addKeyListener(Node* node, std::shared_ptr<KeyListener> l) {
 }
 
 void InputRouter::forgetNode(Node* node) {
-    touchListeners_.erase(node);
-    keyListeners_.erase(node);
+    // Listener call-backs may hold nodes; destroy them only once the maps are consistent.
+    std::vector<TouchBinding> deadTouch;
+    std::vector<KeyBinding> deadKey;
+    if (auto it = touchListeners_.find(node); it != touchListeners_.end()) {
+        deadTouch = std::move(it->second);
+        touchListeners_.erase(it);
+    }
+    if (auto it = keyListeners_.find(node); it != keyListeners_.end()) {
+        deadKey = std::move(it->second);
+        keyListeners_.erase(it);
+    }
     for (auto& [id, t] : touches_) {
         auto& c = t.claimants;
-        c.erase(std::remove_if(c.begin(), c.end(), [&](const TouchBinding& b) { return b.raw == node; }), c.end());
+        for (auto b = c.begin(); b != c.end();) {
+            if (b->raw == node) {
+                deadTouch.push_back(std::move(*b));
+                b = c.erase(b);
+            } else {
+                ++b;
+            }
+        }
     }
+}
+
+void InputRouter::cancelClaims() {
+    auto dead = std::move(touches_);
+    touches_.clear();
+}
+
+void InputRouter::clear() {
+    auto deadTouch = std::move(touchListeners_);
+    auto deadKey = std::move(keyListeners_);
+    touchListeners_.clear();
+    keyListeners_.clear();
+    cancelClaims();
+    focus_ = nullptr;
 }
 
 bool InputRouter::accepting() const { return engine_.runningScene() && !engine_.inTransition(); }
@@ -61,7 +91,10 @@ void InputRouter::releaseDeferred() {
 }
 
 void InputRouter::touchBegan(int id, Vec2 p) {
-    touches_.erase(id);
+    if (auto old = touches_.find(id); old != touches_.end()) {
+        ActiveTouch dead = std::move(old->second);
+        touches_.erase(old);
+    }
     if (!accepting()) return;
     ActiveTouch& active = touches_[id];
     active.touch = Touch{id, p, p, p};
@@ -95,6 +128,7 @@ void InputRouter::deliver(int id, Vec2 p, Phase phase) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     if (!accepting()) {
+        ActiveTouch dead = std::move(it->second);
         touches_.erase(it);
         return;
     }

@@ -23,7 +23,8 @@ public:
     void addKeyListener(Node* node, std::shared_ptr<KeyListener> l);
     void forgetNode(Node* node);
     // Drops every claimed touch: the scene that claimed them hears nothing more.
-    void cancelClaims() { touches_.clear(); }
+    void cancelClaims();
+    void clear();  // drops every listener and claim
     void setTextFocus(TextInputTarget* t) { focus_ = t; }
     TextInputTarget* textFocus() const { return focus_; }
 

@@ -61,8 +61,15 @@ void ActionManager::forget(Node* node) {
 }
 
 void ActionManager::erase(std::unordered_map<Node*, Entry>::iterator it) {
-    bySeq_.erase(it->second.seq);
+    Entry dead = std::move(it->second);
+    bySeq_.erase(dead.seq);
     entries_.erase(it);
+}
+
+void ActionManager::clear() {
+    auto dead = std::move(entries_);
+    entries_.clear();
+    bySeq_.clear();
 }
 
 void ActionManager::step(double dt, uint64_t frame) {
@@ -119,7 +126,8 @@ void Scheduler::remove(Node* node, const std::string& key) {
     auto& items = it->second.items;
     auto s = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i->key == key; });
     if (s == items.end()) return;
-    (*s)->dead = true;
+    std::shared_ptr<Item> dead = *s;  // destroyed only after the maps are consistent
+    dead->dead = true;
     items.erase(s);
     if (items.empty()) erase(it);
 }
@@ -134,8 +142,15 @@ void Scheduler::removeAll(Node* node) {
 void Scheduler::forget(Node* node) { removeAll(node); }
 
 void Scheduler::erase(std::unordered_map<Node*, Entry>::iterator it) {
-    bySeq_.erase(it->second.seq);
+    Entry dead = std::move(it->second);
+    bySeq_.erase(dead.seq);
     entries_.erase(it);
+}
+
+void Scheduler::clear() {
+    auto dead = std::move(entries_);
+    entries_.clear();
+    bySeq_.clear();
 }
 
 bool Scheduler::has(const Node* node, const std::string& key) const {

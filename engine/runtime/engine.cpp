@@ -57,6 +57,7 @@ void EngineCore::releaseRetired() {
     while (!retired.empty()) {
         std::vector<Ref<Scene>> dead;
         dead.swap(retired);
+        for (auto& scene : dead) scene->cleanupTree();
         dead.clear();
     }
 }
@@ -72,6 +73,7 @@ void EngineCore::shutdown() {
     releaseRetired();
     actions.clear();
     scheduler.clear();
+    input.clear();
     {
         std::lock_guard<std::mutex> lock(postMutex);
         posted.clear();

@@ -31,6 +31,9 @@ class TextureCache;
 class Package;
 class Engine;
 
+// Entries are always taken out of their maps before they are destroyed: an action or a schedule
+// may hold the last reference to a node, whose destructor comes back here to forget itself.
+
 // Equal within this much counts as reached, so 40 steps of 0.025 s make 1.0 s.
 inline constexpr double kTimeEpsilon = 1e-6;
 
@@ -42,7 +45,7 @@ public:
     size_t count(const Node* node) const;
     void forget(Node* node);  // the node is being destroyed: drop without stopping
     void step(double dt, uint64_t frame);
-    void clear() { entries_.clear(); bySeq_.clear(); }
+    void clear();
     size_t activeNodes() const { return entries_.size(); }
 
 private:
@@ -71,7 +74,7 @@ public:
     bool has(const Node* node, const std::string& key) const;
     void forget(Node* node);
     void step(double dt, uint64_t frame);
-    void clear() { entries_.clear(); bySeq_.clear(); }
+    void clear();
 
 private:
     struct Item {
@@ -106,7 +109,8 @@ public:
     // The first frame that steps something started now.
     uint64_t readyFrame() const { return inTick ? frame + 1 : frame; }
     void forgetNode(Node* node);
-    // Drops scenes replaced earlier, once no callback of theirs can be on the stack.
+    // Drops scenes replaced earlier, once no callback of theirs can be on the stack. Their trees
+    // are cleaned up first, so an action that holds its own node cannot keep it alive.
     void releaseRetired();
     // Tears down scenes, then everything else, while this core is still current.
     void shutdown();

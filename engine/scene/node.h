@@ -130,6 +130,7 @@ public:
 
 private:
     friend class Engine;
+    friend class EngineCore;
     void sortChildren() const;
     void cleanupTree();
 

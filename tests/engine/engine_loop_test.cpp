@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/actions/action.h"
 #include "engine/data/store.h"
 #include "engine/services/host_bridge.h"
 #include "engine/services/http.h"
@@ -195,6 +196,21 @@ TEST_F(EngineLoop, ImmediateReplaceFromATouchDestroysTheOldSceneAfterTheEvent) {
     layer->enableTouchListener();
     e().input().touchBegan(1, {10, 10});
     EXPECT_EQ(Counted::alive, 0);
+}
+
+TEST_F(EngineLoop, ReplacedSceneIsCleanedUpSoSelfHoldingActionsDoNotLeak) {
+    Layer* first = nullptr;
+    e().runFirstScene(sceneWith<Layer>(&first));
+    auto pulse = Sprite::fromTexture(nullptr);
+    std::weak_ptr<Sprite> watch = pulse;
+    // The call-back holds its own node: only clean-up of the old scene breaks the cycle.
+    pulse->runAction(repeatForever(sequence({delay(0.1f), callback([pulse](Node*) { pulse->setVisible(true); })})));
+    first->addChild(pulse);
+    pulse.reset();
+    frames(5);
+    e().replaceScene(sceneWith<Layer>(), fade(0.5f));
+    frames(20);
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(EngineLoop, DefaultServicesWorkUntilABackendSetsItsOwn) {

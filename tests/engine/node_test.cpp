@@ -4,6 +4,8 @@
 
 #include "engine/actions/action.h"
 #include "engine/render/draw_list.h"
+#include "engine/resources/text.h"
+#include "engine/scene/label.h"
 #include "engine_test_support.h"
 
 using namespace eng;
@@ -207,6 +209,26 @@ TEST_F(EngineNode, NineSliceKeepsCornersAndStretchesTheMiddle) {
     EXPECT_EQ(tr.v0, 0);
 }
 
+TEST_F(EngineNode, LabelTakesItsSizeFromTheTextLayoutAndDrawsItsTintedText) {
+    auto label = Label::systemFont("关卡 12", "Arial", 24);
+    Size one = label->contentSize();
+    EXPECT_GT(one.width, 0);
+    EXPECT_GT(one.height, 0);
+    label->setText("关卡 12\n第二行");
+    EXPECT_GT(label->contentSize().height, one.height * 1.5f);
+    label->setColor({255, 0, 0});
+    label->setOpacity(128);
+    DrawList list;
+    collectDrawList(*label, list);
+    ASSERT_EQ(list.quads.size(), 1u);
+    EXPECT_EQ(list.quads[0].texture, label->renderedTexture());
+    EXPECT_EQ(list.quads[0].color, (Color4{255, 0, 0, 128}));
+
+    auto boxed = Label::systemFont("一二三四五六七八九十", "Arial", 20, {60, 200}, HAlign::Center, VAlign::Top);
+    EXPECT_EQ(boxed->contentSize(), Size(60, 200));
+    EXPECT_GT(boxed->layout().lines.size(), 1u) << "wraps between Chinese characters";
+}
+
 TEST_F(EngineNode, MissingPictureGivesAnEmptySpriteThatKeepsItsName) {
     auto s = Sprite::fromFile("no_such_picture.png");
     EXPECT_EQ(s->texture(), nullptr);
@@ -215,6 +237,22 @@ TEST_F(EngineNode, MissingPictureGivesAnEmptySpriteThatKeepsItsName) {
     DrawList list;
     collectDrawList(*s, list);
     EXPECT_TRUE(list.quads.empty());
+}
+
+TEST_F(EngineNode, NodesHeldOnlyByTheirOwnActionsAndListenersAreFreedByReset) {
+    // Their destructors come back to the engine while it drops them.
+    auto loose = Node::make();
+    std::weak_ptr<Node> watch = loose;
+    loose->runAction(callback([loose](Node*) {}));
+    loose->schedule([loose](float) {}, 1.0f, "u");
+    auto listener = std::make_shared<TouchListener>();
+    listener->onBegan = [loose](const Touch&) { return true; };
+    loose->addTouchListener(listener);
+    loose.reset();
+    listener.reset();
+    EXPECT_FALSE(watch.expired());
+    Engine::reset();
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(EngineNode, NodesOutliveTheEngineResetWithoutDangling) {
