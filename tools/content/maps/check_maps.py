@@ -345,6 +345,8 @@ class Graph:
         self.by_key = {}
         self.walks = {}          # node -> [(node, points)]
         self.flights = {}        # node -> [Flight]
+        self.per_surface = {}    # surface index -> nodes
+        self.linked = False
 
     def node(self, surface, x):
         key = (surface.index, round(x * 2) / 2)
@@ -355,32 +357,53 @@ class Graph:
             self.by_key[key] = n
             self.walks[n] = []
             self.flights[n] = []
+            self.per_surface.setdefault(surface.index, []).append(n)
+            if self.linked:     # a landing found later: walk to its neighbours on the surface
+                x = key[1]
+                others = [m for m in self.per_surface[surface.index] if m != n]
+                left = [m for m in others if self.nodes[m].x < x]
+                right = [m for m in others if self.nodes[m].x > x]
+                for m in (max(left, key=lambda m: self.nodes[m].x) if left else None,
+                          min(right, key=lambda m: self.nodes[m].x) if right else None):
+                    if m is not None:
+                        self._walk(n, m)
         return n
 
+    def _walk(self, a, b):
+        d = abs(self.nodes[b].x - self.nodes[a].x)
+        self.walks[a].append((b, d))
+        self.walks[b].append((a, d))
+
     def link_walks(self):
-        per_surface = {}
-        for i, n in enumerate(self.nodes):
-            per_surface.setdefault(n.surface.index, []).append(i)
-        for ids in per_surface.values():
+        for ids in self.per_surface.values():
             ids.sort(key=lambda i: self.nodes[i].x)
             for a, b in zip(ids, ids[1:]):
-                d = abs(self.nodes[b].x - self.nodes[a].x)
-                self.walks[a].append((b, d))
-                self.walks[b].append((a, d))
+                self._walk(a, b)
+        self.linked = True
 
-    def shortest(self, source, taken):
+    def shortest(self, source, taken, through_boxes=None):
         """Dijkstra over walks and flights that touch no box still present:
-        {node: (seconds, points)}."""
+        {node: (seconds, points)}. With through_boxes(touch, taken) -> (node, steps) or None,
+        flights that stop at a box count too, ending where the hero falls after the touch."""
         best = {source: (0.0, 0.0)}
         queue = [(0.0, 0.0, source)]
         while queue:
             t, d, n = heapq.heappop(queue)
             if best[n][0] < t:
                 continue
+            here = self.nodes[n].x
             steps = [(m, dd / WALK_SPEED, dd) for m, dd in self.walks[n]]
-            steps += [(f.target, max(f.steps, f.lock) * UPDATE_TIME, abs(f.x - self.nodes[n].x))
-                      for f in self.flights[n]
-                      if f.kind == Flight.LANDED and first_touch(f, taken) is None]
+            for f in self.flights[n]:
+                touch = first_touch(f, taken)
+                if touch is None:
+                    if f.kind == Flight.LANDED:
+                        steps.append((f.target, max(f.steps, f.lock) * UPDATE_TIME,
+                                      abs(f.x - here)))
+                elif through_boxes is not None:
+                    fall = through_boxes(touch, taken)
+                    if fall[0] is not None:
+                        steps.append((fall[0], (touch[1] + fall[1]) * UPDATE_TIME,
+                                      abs(touch[2] - here)))
             for m, dt, dd in steps:
                 if t + dt < best.get(m, (math.inf,))[0]:
                     best[m] = (t + dt, d + dd)
@@ -518,7 +541,6 @@ def search(world, report):
         report.errors.append("the hero does not land clear of boxes after the start")
         return
     start_node = graph.node(start.surface, start.x)
-    graph.link_walks()
     drops = {}
 
     def drop(touch, taken):
@@ -533,9 +555,9 @@ def search(world, report):
             return None, 0
         return graph.node(f.surface, f.x), f.steps
 
-    # Take boxes one at a time, always a cheap one whose fall leaves the door reachable,
-    # preferring falls from which the hero can come back.
-    taken, order, here, total = set(), [], start_node, 0.0
+    # Take boxes one at a time, the cheapest first among those after which the hero can walk
+    # back to where it was; when there is none, one after which the door can still be reached.
+    taken, here, total = set(), start_node, 0.0
     touchable, died, left_map = set(), False, False
     while True:
         dist = graph.shortest(here, taken)
@@ -548,10 +570,10 @@ def search(world, report):
                     left_map = left_map or f.kind == Flight.LEFT_MAP
                     continue
                 touchable.add(t[0])
-                candidates.append((dist[n][0] + t[1] * UPDATE_TIME, t, n))
+                candidates.append((dist[n][0] + t[1] * UPDATE_TIME, t))
         candidates.sort(key=lambda c: c[0])
         chosen, fallback, tried = None, None, set()
-        for cost, t, n in candidates:
+        for cost, t in candidates:
             key = (t[0], round(t[2]), round(t[3]))
             if key in tried:
                 continue
@@ -560,22 +582,19 @@ def search(world, report):
             if landing is None:
                 continue
             after = taken | {t[0]}
-            back = graph.shortest(landing, after)
-            if not door_nodes & back.keys():
-                continue
             choice = (cost + steps * UPDATE_TIME, t[0], landing)
+            back = graph.shortest(landing, after)
             if here in back:
                 chosen = choice
                 break
-            fallback = fallback or choice
-            if len(tried) > 60:
-                break
+            if fallback is None and (door_nodes & back.keys() or
+                                     door_nodes & graph.shortest(landing, after, drop).keys()):
+                fallback = choice
         chosen = chosen or fallback
         if chosen is None:
             break
         total += chosen[0]
         taken.add(chosen[1])
-        order.append(chosen[1])
         here = chosen[2]
 
     report.pit = died
@@ -591,7 +610,7 @@ def search(world, report):
         elif i not in taken:
             report.errors.append("question box at %s can only be taken by losing the level"
                                  % where)
-    final = graph.shortest(here, taken)
+    final = graph.shortest(here, taken, drop)
     ends = [final[n][0] for n in door_nodes if n in final]
     report.door_reachable = bool(ends)
     if not ends:
