@@ -997,21 +997,19 @@ void drawTile(Canvas& c, int gid, double x, double y, double s) {
         case 10: case 11: case 12: case 13: {
             // A 2 x 2 door: draw the whole door and let the clip keep this quarter.
             double dx = x - ((gid == 11 || gid == 13) ? s : 0), dy = y - ((gid >= 12) ? s : 0);
-            double dw = 2 * s, dh = 2 * s;
+            double dw = 2 * s, dh = 2 * s, archY = dy + dw / 2 + 2;
             cairo_move_to(cr, dx + 4, dy + dh);
-            cairo_line_to(cr, dx + 4, dy + dh * 0.35);
-            cairo_arc(cr, dx + dw / 2, dy + dh * 0.35, dw / 2 - 4, M_PI, 2 * M_PI);
+            cairo_arc(cr, dx + dw / 2, archY, dw / 2 - 4, M_PI, 2 * M_PI);
             cairo_line_to(cr, dx + dw - 4, dy + dh);
             cairo_close_path(cr);
             c.setColor(hex(0x6B3A1E));
             cairo_fill(cr);
             cairo_move_to(cr, dx + 10, dy + dh);
-            cairo_line_to(cr, dx + 10, dy + dh * 0.36);
-            cairo_arc(cr, dx + dw / 2, dy + dh * 0.36, dw / 2 - 10, M_PI, 2 * M_PI);
+            cairo_arc(cr, dx + dw / 2, archY, dw / 2 - 10, M_PI, 2 * M_PI);
             cairo_line_to(cr, dx + dw - 10, dy + dh);
             cairo_close_path(cr);
             c.fillPathVertical(dy, dy + dh, hex(0xC0392B), hex(0x8E2418));
-            cairo_move_to(cr, dx + dw / 2, dy + dh * 0.1);
+            cairo_move_to(cr, dx + dw / 2, dy + 12);
             cairo_line_to(cr, dx + dw / 2, dy + dh);
             c.strokePath(2, hex(0x5A1A10));
             for (int row = 0; row < 4; ++row)
