@@ -10,16 +10,19 @@ WINDOW_W, WINDOW_H = 800, 480
 PICTURE = re.compile(r"^game658_pic(\d+)\.png$")
 
 
-def level_script(level, body, *, finished=None, money=None):
+def level_script(level, body, *, finished=None, money=None, sound=True):
     """A script that opens `level` from the menu (through the chooser's picture quiz entry and the
-    level-select page the chooser shows), then runs `body`. The level must be on that page."""
+    level-select page the chooser shows), then runs `body`. The level must be on that page.
+    sound=False switches the sound off on the menu first."""
     lines = ["store appUseTime_new 5", "store savedItemNo 4"]
     if finished is not None:
         lines.append(f"store finishGateId_game658 {finished}")
     if money is not None:
         lines.append(f"store money_game658 {money}")
+    lines.append("wait 0.5")
+    if not sound:
+        lines.append("tap-picture btn_sound_open.png")
     lines += [
-        "wait 0.5",
         "tap-picture btn_start1.png",
         "wait 1.2",
         "tap-picture gate4.png",
@@ -45,16 +48,19 @@ class Play:
         entered = [i for i, e in enumerate(trace.events) if e["ev"] == "scene" and e["to"] == PLAY]
         if not entered:
             raise AssertionError(f"level {level} was never opened: {trace.scenes()}\n{trace.stderr}")
-        self.entered_at = entered[0]
-        self.events = trace.events[self.entered_at:]
+        # The scene's own events start after the level-select click that opened it (its build,
+        # music included, is traced before the scene change itself).
+        start = entered[0]
+        while start > 0 and trace.events[start - 1]["t"] == trace.events[entered[0]]["t"] \
+                and trace.events[start - 1]["ev"] != "effect":
+            start -= 1
+        self.events = trace.events[start:]
 
     def of(self, ev, **fields):
         return [e for e in self.events if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items())]
 
     def effects(self):
-        """Effects of the play scene (the level-select tap that opened it is left out)."""
-        start = self.events[0]["t"]
-        return [e["file"] for e in self.of("effect") if e["t"] > start]
+        return [e["file"] for e in self.of("effect")]
 
     def stores(self):
         return [(e["key"], e["value"]) for e in self.of("store")]
@@ -86,8 +92,13 @@ def label_near(nodes, x, y):
     return None
 
 
+def coin_label(nodes):
+    return [n for n in nodes if n["kind"] == "label" and abs(n["pos"][0] - WINDOW_W * 0.72) < 1
+            and abs(n["pos"][1] - WINDOW_H / 1000 * 782) < 1][0]
+
+
 def coin_count(nodes):
-    return label_near(nodes, WINDOW_W * 0.72, WINDOW_H / 1000 * 782)
+    return coin_label(nodes)["text"]
 
 
 def shown(nodes, picture):

@@ -75,7 +75,9 @@ class BrokenCatalogue(unittest.TestCase):
         self.assertEqual(sorted(i for i, _ in answer_pictures(p.dump())), [1, 2, 4])
 
     def test_level_without_an_item_shows_no_text_and_still_plays(self):
-        for level in (3, 5):  # "null", and a key the catalogue lacks
+        # "null" on a finished level, and a key the catalogue lacks on the next level to play
+        cases = [(3, []), (5, [("finishGateId_game658", 5), ("money_game658", 301)])]
+        for level, stores in cases:
             with self.subTest(level=level):
                 p = self.play(level, f"""
                     dump
@@ -86,7 +88,7 @@ class BrokenCatalogue(unittest.TestCase):
                 self.assertEqual(item_text(p.dump(0)), "")
                 self.assertEqual(sorted(i for i, _ in answer_pictures(p.dump(0))), sorted([level, 1, 2, 4]))
                 self.assertEqual(len(shown(p.dump(), "game658_result_success.png")), 1)
-                self.assertEqual(p.stores(), [])  # a finished level: no coins
+                self.assertEqual(p.stores(), stores)
 
 
 if __name__ == "__main__":

@@ -6,8 +6,8 @@ import os
 import unittest
 
 from harness import TempDataDir
-from game658_scenario import (PLAY, WINDOW_H, WINDOW_W, answer_pictures, coin_count, label_near, play,
-                              shown, wrong_ids)
+from game658_scenario import (PLAY, WINDOW_H, WINDOW_W, answer_pictures, coin_count, coin_label, label_near,
+                              play, shown, wrong_ids)
 
 ITEMS = os.path.join(os.path.dirname(__file__), "..", "..", "content", "game658_items.tsv")
 COIN_DELAY = 1.5
@@ -74,8 +74,11 @@ class Answers(unittest.TestCase):
         self.assertRegex(effects[start + 2], r"^game658_gate_success[1-4]\.mp3$")
         panel = p.dump(2)
         for picture in ("game658_result_success.png", "game658_btn_main.png", "game658_btn_retry.png",
-                        "game658_btn_start.png", "game658_answer_right.png"):
+                        "game658_btn_start.png"):
             self.assertEqual(len(shown(panel, picture)), 1, picture)
+        mark = [n for n in panel if n.get("picture") == "game658_answer_right.png"]
+        self.assertEqual([n["pos"] for n in mark], [[WINDOW_W * 0.5, WINDOW_H * 0.45]])
+        self.assertGreater(mark[0]["actions"], 0)  # it blinks on
         chosen = [n for n in shown(panel, pic(1)) if abs(n["pos"][1] - WINDOW_H * 0.37) < 1]
         self.assertEqual(len(chosen), 1)
 
@@ -158,6 +161,7 @@ class Aids(unittest.TestCase):
             tap-picture {pic(1)}
             wait 0.1
             dump
+            wait 2
         """)
         self.assertEqual(p.stores()[0], ("money_game658", 290))
         self.assertEqual(p.stores()[1:], [("finishGateId_game658", 1), ("money_game658", 291)])
@@ -191,8 +195,7 @@ class Aids(unittest.TestCase):
                 if after is None:
                     self.assertEqual(p.stores(), [])
                     self.assertEqual(p.effects()[-1], "game658_wrong.mp3")
-                    label = [n for n in p.dump() if n["kind"] == "label" and n["text"] == str(coins)][0]
-                    self.assertGreater(label["actions"], 0)  # the count blinks
+                    self.assertGreater(coin_label(p.dump())["actions"], 0)  # the count blinks
                 else:
                     self.assertEqual(p.stores(), [("money_game658", after)])
                     self.assertEqual(p.effects()[-2:], ["ef_btn.mp3", "game658_money.mp3"])
@@ -265,6 +268,24 @@ class Leaving(unittest.TestCase):
             p = play(2, "dump\n", data_dir=data)
         self.assertEqual(coin_count(p.dump()), "301")
         self.assertEqual(label_near(p.dump(), WINDOW_W * 0.32, WINDOW_H / 1000 * 782), "2")
+
+
+class SoundOff(unittest.TestCase):
+    def test_a_level_plays_silently_but_still_counts(self):
+        p = play(1, f"""
+            tap-picture game658_btn_delete.png
+            tap-picture game658_btn_answer.png
+            tap-picture {pic(1)}
+            wait 3
+            tap-picture game658_btn_retry.png
+            wait 1.2
+        """, sound=False)
+        self.assertEqual(p.effects(), [])
+        self.assertEqual(p.of("music"), [])
+        self.assertEqual(p.of("effect-stop-all"), [])
+        self.assertEqual(p.stores(), [("money_game658", 298), ("money_game658", 288),
+                                      ("finishGateId_game658", 1), ("money_game658", 289)])
+        self.assertEqual(p.trace.scene_changes()[-1], (PLAY, "fade", 1.0))
 
 
 if __name__ == "__main__":
