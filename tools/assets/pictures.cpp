@@ -891,6 +891,17 @@ void medalWin656(Canvas& c, const PictureArgs&) { medal(c, true, "过关"); }
 void medalWin657(Canvas& c, const PictureArgs&) { medal(c, true, "胜利"); }
 void medalLose657(Canvas& c, const PictureArgs&) { medal(c, false, "失败"); }
 
+// Full-screen veil with a soft light where the result picture turns (45 % up the screen);
+// it serves a win and a loss alike.
+void resultGlow(Canvas& c, const PictureArgs&) {
+    c.setColor({0.08, 0.05, 0.03, 0.55});
+    cairo_paint(c.cr());
+    double cx = c.w() / 2, cy = c.h() * 0.55, r = c.h() * 0.5;
+    cairo_new_sub_path(c.cr());
+    cairo_arc(c.cr(), cx, cy, r, 0, 2 * M_PI);
+    c.fillPathRadial(cx, cy, r, {1, 0.95, 0.8, 0.4}, {1, 0.9, 0.7, 0});
+}
+
 // Full-screen result backdrop: a dim veil and a paper card for the title and buttons.
 void resultBackdrop(Canvas& c, const PictureArgs&) {
     c.setColor({0.08, 0.05, 0.03, 0.5});
@@ -1655,7 +1666,7 @@ const Recipe kRecipes[] = {
     {"game656_select_font_bg", false, 0.7, 0.7, candidateTile},
     {"game656_answer_right", false, 0.55, 0.55, rightMark},
     {"game656_answer_wrong", false, 0.55, 0.55, wrongMark},
-    {"game656_resultbg", false, 1, 1, dimmer},
+    {"game656_resultbg", false, 1, 1, resultGlow},
     {"game656_img_win", false, 0.65, 0.65, medalWin656},
     {"game656_point_add", true, 0.45, 0.45, coinAmount},
     {"game656_point_rm", true, 0.45, 0.45, coinAmount},
@@ -1673,7 +1684,7 @@ const Recipe kRecipes[] = {
     {"game657_select_font_bg", true, 0.5, 0.5, boardCell},
     {"game657_msg_right_bg", false, 0.5, 0.5, roundRight},
     {"game657_msg_wrong_bg", false, 0.5, 0.5, roundWrong},
-    {"game657_resultbg", false, 1, 1, dimmer},
+    {"game657_resultbg", false, 1, 1, resultGlow},
     {"game657_img_win", false, 0.5, 0.5, medalWin657},
     {"game657_img_lose", false, 0.5, 0.5, medalLose657},
     {"game657_msg_tishi", false, 0.9, 0.9, helpPanelDark},

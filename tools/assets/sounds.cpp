@@ -187,8 +187,10 @@ void buzz(Track& t, double hz, int variant) {
     t.glide(len * 0.5, len * 0.48, hz * 0.94, hz * 0.85, 0.6, Voice::Square, 0.02 + 0.005 * variant);
 }
 
+// A dull knock: a falling mid tone that small speakers can play, over a low body.
 void thud(Track& t) {
-    t.glide(0.0, t.seconds() * 0.9, 140, 45, 0.9, Voice::Sine);
+    t.glide(0.0, t.seconds() * 0.6, 330, 150, 0.6, Voice::Square);
+    t.glide(0.0, t.seconds() * 0.9, 150, 60, 0.6, Voice::Sine);
     t.noise(0.0, 0.08, 0.35, 0.08, 3, 0.03);
 }
 
@@ -336,7 +338,7 @@ void music(Track& t, const MusicStyle& s) {
         for (const auto& [degree, beats] : phrase) {
             if (degree > -100) {
                 int d = variation && rng.below(3) == 0 ? degree + 1 : degree;
-                t.note(pos, beats * beat * 0.95, midiToHz(pentatonic(s.base, d - 5)), 0.32, s.lead);
+                t.note(pos, beats * beat * 0.95, midiToHz(pentatonic(s.base, d - 2)), 0.32, s.lead);
             }
             pos += beats * beat;
         }
@@ -344,12 +346,13 @@ void music(Track& t, const MusicStyle& s) {
     }
     for (int bar = 0; bar < s.bars; ++bar) {
         double start = bar * 4 * beat;
-        int root = s.base - 24 + prog[bar % 4];
+        // Bass and pad stay above 100 Hz so phone speakers still carry them.
+        int root = s.base - 12 + prog[bar % 4];
         t.note(start, beat * 1.8, midiToHz(root), 0.3, s.bassVoice);
         t.note(start + 2 * beat, beat * 1.8, midiToHz(root + 7), 0.22, s.bassVoice);
         // Quiet pad: a chord held through the bar.
         bool minor = prog[bar % 4] == 9 || prog[bar % 4] == 4;
-        for (int iv : {0, minor ? 3 : 4, 7}) t.note(start, beat * 3.7, midiToHz(root + 12 + iv), 0.06, Voice::Sine);
+        for (int iv : {0, minor ? 3 : 4, 7}) t.note(start, beat * 3.7, midiToHz(root + 12 + iv), 0.05, Voice::Sine);
         if (s.percussion)
             for (int b = 0; b < 4; ++b) {
                 t.note(start + b * beat, 0.03, b % 2 ? 900 : 620, b % 2 ? 0.1 : 0.14, Voice::Wood);
