@@ -212,3 +212,34 @@ TEST_F(EngineListView, BouncesBackPastTheEndsOnlyWhenBounceIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineWidget, VerticalListStartsAtTheTopAndJumpsToCentreAnItem) {
+    // Five 100-point items, margin 10, in a 200-point view: content 540, scroll range 0..340.
+    auto list = ListView::make(ListDirection::Vertical);
+    list->setContentSize({120, 200});
+    list->setItemsMargin(10);
+    for (int i = 0; i < 5; ++i) list->pushBackItem(Layout::make({100, 100}));
+    layer->addChild(list);
+    auto centreY = [&](size_t i) {
+        Node* it = list->item(i);
+        return list->toNodeSpace(it->toWorldSpace({50, 50})).y;
+    };
+    EXPECT_NEAR(centreY(0), 150, 1e-3) << "first item's top at the view's top";
+    list->jumpToItem(2, {0.5f, 0.5f}, {0.5f, 0.5f});
+    EXPECT_NEAR(centreY(2), 100, 1e-3);
+    list->jumpToItem(4, {0.5f, 0.5f}, {0.5f, 0.5f});
+    EXPECT_NEAR(list->scrollOffset(), 340, 1e-3);
+    EXPECT_NEAR(centreY(4), 50, 1e-3) << "last item's bottom at the view's bottom";
+    // Dragging up moves the content up, towards the later items, within range.
+    list->jumpToItem(0, {0.5f, 0.5f}, {0.5f, 0.5f});
+    Vec2 p = list->toWorldSpace({60, 100});
+    e().input().touchBegan(1, p);
+    e().input().touchMoved(1, p + Vec2(0, 20));
+    e().input().touchMoved(1, p + Vec2(0, 80));
+    e().input().touchEnded(1, p + Vec2(0, 80));
+    EXPECT_NEAR(list->scrollOffset(), 80, 1e-3) << "the content follows the finger from where it began";
+}
+
+}  // namespace
