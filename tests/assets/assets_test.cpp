@@ -8,13 +8,15 @@
 #include <mpg123.h>
 #include <png.h>
 
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <unistd.h>
-#include <sys/wait.h>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -121,8 +123,8 @@ double rms(const std::vector<float>& s) {
 bool readBytes(const std::string& path, std::string& bytes) { return readWholeFile(path, bytes); }
 
 std::string makeTempDir() {
-    char pattern[] = "/tmp/pellorin-assets-XXXXXX";
-    const char* dir = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "pellorin-assets-XXXXXX").string();
+    const char* dir = mkdtemp(pattern.data());
     return dir ? dir : "";
 }
 
@@ -221,19 +223,20 @@ TEST(AssetsManifest, RejectsMalformedLinesNamingTheLine) {
 }
 
 TEST(AssetsManifest, EmojiTableSkipsHeaderAndRowsWithoutEmoji) {
-    char path[] = "/tmp/pellorin-items-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    const std::string text = "id\ttext\tgroup\thexcode\temoji\n1\t苹果\t水果\t1F34E\t🍎\n2\t空\t水果\t\t\n# note\n";
-    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(fd);
+    std::string dir = makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/items.tsv";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("id\ttext\tgroup\thexcode\temoji\n1\t苹果\t水果\t1F34E\t🍎\n2\t空\t水果\t\t\n# note\n", f);
+    std::fclose(f);
     std::map<int, std::string> emoji;
     std::string error;
     EXPECT_TRUE(loadEmojiTable(path, emoji, error));
-    std::remove(path);
     ASSERT_EQ(emoji.size(), 1u);
     EXPECT_EQ(emoji[1], "🍎");
-    EXPECT_FALSE(loadEmojiTable("/nonexistent/items.tsv", emoji, error));
+    EXPECT_FALSE(loadEmojiTable(dir + "/missing.tsv", emoji, error));
+    removeDir(dir);
 }
 
 // ---------------------------------------------------------------- the package

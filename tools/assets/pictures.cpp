@@ -755,7 +755,7 @@ void gatebg658(Canvas& c, const PictureArgs&) {
 
 // ---------------------------------------------------------------- buttons
 
-Rgba kLabelColor(const std::string& base) {
+Rgba buttonColor(const std::string& base) {
     if (base.find("cancel") != std::string::npos || base.find("exit") != std::string::npos ||
         base.find("delete") != std::string::npos)
         return vermilion;
@@ -783,7 +783,7 @@ const Label kButtonLabels[] = {
 void labelButton(Canvas& c, const PictureArgs& a) {
     for (const Label& l : kButtonLabels)
         if (a.base == l.base) {
-            Rgba color = kLabelColor(a.base);
+            Rgba color = buttonColor(a.base);
             if (a.base == "btn_start1") color = vermilion;
             textButton(c, l.text, color);
             return;
