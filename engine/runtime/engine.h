@@ -5,9 +5,12 @@
 //
 // A frame (tick(dt)): 1. deliver posted work (texture loads, HTTP replies) in posting order;
 // 2. fire due schedules; 3. step actions; 4. advance a transition. Input is fed by the backend
-// between frames. Actions, schedules and transitions started during a frame first advance in
-// the next one, so each counts its full duration from the frame that started it. A scene replacement asked for during a frame takes effect at once for input
+// between frames. A scene replacement asked for during a frame takes effect at once for input
 // (the old scene hears nothing more) and the new scene starts running in the same frame.
+// Actions, schedules and transitions started during a frame first advance in the next one, so
+// each counts its full duration from the frame that started it. Replaced scenes are cleaned up
+// (actions and schedules stopped) and released after the input event or frame that replaced
+// them, never inside one of their own callbacks.
 //
 // Transitions: while one runs, the incoming scene runs (its actions and schedules advance, so it
 // animates as it appears) and the outgoing scene is frozen: no actions, no schedules, no input.
