@@ -42,7 +42,6 @@ bool GateSence::init() {
     backBtn_ = back.get();
 
     eng::Ref<eng::ListView> list = eng::ListView::make(eng::ListDirection::Horizontal);
-    list->setDirection(eng::ListDirection::Horizontal);
     list->setBounce(true);
     list->setContentSize({800, 350});
     game::setDesignScale(*list, winSize_, 1);

@@ -1,8 +1,10 @@
 """The launch, the loading scene and the main menu, end to end through the headless driver."""
 
+import os
+import tempfile
 import unittest
 
-from harness import TempDataDir, nodes_showing, run
+from harness import PACKAGE, TempDataDir, nodes_showing, run
 from shell_scenes import MENU_TO_CHOOSER, TO_MENU, one, scene_time
 
 
@@ -25,6 +27,21 @@ class Launch(unittest.TestCase):
         self.assertEqual(trace.scenes(), ["LoadingSence", "MenuSence"])
         self.assertFalse(trace.of("end"))
         self.assertFalse(trace.of("effect"))
+
+
+    def test_a_broken_catalogue_leaves_the_texts_empty_and_the_game_running(self):
+        for name, content in (("missing", None), ("malformed", "<plist><dict><key>loading</key>")):
+            with self.subTest(catalogue=name), tempfile.TemporaryDirectory() as package:
+                for f in os.listdir(PACKAGE):
+                    if f != "strings.plist":
+                        os.symlink(os.path.join(PACKAGE, f), os.path.join(package, f))
+                if content is not None:
+                    with open(os.path.join(package, "strings.plist"), "w") as out:
+                        out.write(content)
+                trace = run(TO_MENU + MENU_TO_CHOOSER + "dump\n", package=package)
+                self.assertEqual(trace.scenes(), ["LoadingSence", "MenuSence", "GateSence"])
+                self.assertEqual(len([l for l in trace.stderr.splitlines() if "strings.plist" in l]), 1,
+                                 trace.stderr)
 
 
 class MenuLayout(unittest.TestCase):
