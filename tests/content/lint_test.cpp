@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,7 +73,14 @@ Catalogue validCatalogue() {
         const char* candidates[] = {"雪", "霜", "白", "冰"};
         for (int i = 1; i <= 4; ++i) c[key("game656_sf_%d_%d", level, i)] = candidates[i - 1];
     }
-    for (int font = 1; font <= 2460; ++font) c[key("game657_font_%d", font)] = utf8(0x4E00 + font);
+    // Idiom g spells character set g mod 30 in its (g / 30)-th ordering: all 615 differ, and the
+    // at most 15 consecutive idioms of a level use different sets, so they share no character.
+    const std::u32string pool = U"一二三四五六七八九十百千万上下左右前后东西南北中大小多少天地人山水火木金土日月星云风雨雪花草树鸟鱼虫马牛羊猪狗猫鸡鸭春夏秋冬红黄蓝绿白黑青紫长短高低远近新旧早晚开关出入来去心手口目耳头足身文字书画笔纸歌舞琴棋诗词米面饭菜茶酒油盐河江湖海桥路";
+    for (int g = 0; g < 615; ++g) {
+        std::u32string idiom = pool.substr(4 * (g % 30), 4);
+        for (int p = 0; p < g / 30; ++p) std::next_permutation(idiom.begin(), idiom.end());
+        for (int j = 0; j < 4; ++j) c[key("game657_font_%d", 4 * g + j + 1)] = utf8(idiom[j]);
+    }
     for (int n = 1; n <= 336; ++n)
         c[key("game658_obj_%d", n)] = "物" + std::to_string(n) + "|组" + std::to_string((n - 1) / 6);
     return c;
@@ -142,6 +150,9 @@ const BrokenCase kBrokenCases[] = {
     {"LinkLineWrong", [](Catalogue& c) { c["yhxy_title"] = "《用户须知》"; }, "the link line reads \"点击查看《隐私政策》及《用户须知》\""},
     {"InvalidUtf8", [](Catalogue& c) { c["please_input"] = "\xE8\xAF"; }, "strings.plist: please_input: not valid UTF-8"},
     {"ReplacementCharacter", [](Catalogue& c) { c["game655_ask_4"] = "\xEF\xBF\xBD?"; }, "game655_ask_4: holds the replacement character"},
+    {"TraditionalCharacter", [](Catalogue& c) { c["game655_answerB_5"] = "疑是地上霜，舉頭望明月"; },
+     "strings.plist: game655_answerB_5: holds the traditional character 舉 (simplified: 举)"},
+    {"TraditionalCandidate", [](Catalogue& c) { c["game656_sf_3_1"] = "鄉"; }, "game656_sf_3_1: holds the traditional character 鄉"},
     {"EmptyQuestion", [](Catalogue& c) { c["game655_ask_12"] = ""; }, "strings.plist: game655_ask_12: empty text"},
     {"RepeatedAnswer", [](Catalogue& c) { c["game655_answerB_7"] = c["game655_answerA_7"]; },
      "strings.plist: game655_answerA_7: the four answers are not all different"},
@@ -163,7 +174,7 @@ const BrokenCase kBrokenCases[] = {
     {"MissingAnswerCharacter", [](Catalogue& c) { c.erase("game656_af_140_2"); }, "strings.plist: game656_af_140_2: missing"},
     {"IdiomFontNotChinese", [](Catalogue& c) { c["game657_font_100"] = "A"; }, "game657_font_100: must be exactly one Chinese character"},
     {"IdiomRepeated", [](Catalogue& c) { for (int j = 0; j < 4; ++j) c[key("game657_font_%d", 2401 + j)] = c[key("game657_font_%d", 1 + j)]; },
-     "game657_font_2401: idiom 丁丂七丄 already used at font id 1"},
+     "game657_font_2401: idiom 一二三四 already used at font id 1"},
     {"IdiomsOfALevelShareACharacter", [](Catalogue& c) { c["game657_font_18"] = c["game657_font_13"]; },
      "game657_font_17: idiom"},
     {"IdiomFontMissing", [](Catalogue& c) { c.erase("game657_font_2460"); }, "strings.plist: game657_font_2460: missing"},

@@ -51,12 +51,48 @@ std::optional<std::vector<char32_t>> decodeUtf8(const std::string& text) {
     return out;
 }
 
+struct CharacterPair {
+    char32_t traditional, simplified;
+};
+
+const CharacterPair kTraditional[] = {
+#include "tools/content/lint/traditional_table.inc"
+};
+
+// The simplified form of a character that only traditional Chinese writes, or 0.
+char32_t simplifiedFormOf(char32_t cp) {
+    auto it = std::lower_bound(std::begin(kTraditional), std::end(kTraditional), cp,
+                               [](const CharacterPair& pair, char32_t value) { return pair.traditional < value; });
+    return it != std::end(kTraditional) && it->traditional == cp ? it->simplified : 0;
+}
+
+std::string encodeUtf8(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
 bool isChineseCharacter(char32_t cp) {
     return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x20000 && cp <= 0x2EBEF) ||
            (cp >= 0xF900 && cp <= 0xFAFF);
 }
 
-// Shared by every text check: present, well-formed, free of replacement and control characters.
+// Shared by every text check: present, well-formed, simplified Chinese, free of replacement and
+// control characters.
 // Returns the code points of a usable text.
 std::optional<std::vector<char32_t>> requireText(const Lookup& catalogue, const std::string& key, Report& report) {
     std::optional<std::string> value = catalogue(key);
@@ -80,6 +116,11 @@ std::optional<std::vector<char32_t>> requireText(const Lookup& catalogue, const 
         }
         if ((cp < 0x20 && cp != '\n') || cp == 0x7F) {
             report.add(kCatalogueFile, key, "holds a control character");
+            return std::nullopt;
+        }
+        if (char32_t simplified = simplifiedFormOf(cp)) {
+            report.add(kCatalogueFile, key, "holds the traditional character " + encodeUtf8(cp) + " (simplified: " +
+                                                encodeUtf8(simplified) + ")");
             return std::nullopt;
         }
     }
