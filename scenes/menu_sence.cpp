@@ -8,6 +8,8 @@
 #include "app/progress.h"
 #include "app/scene_shape.h"
 #include "engine/actions/action.h"
+#include "engine/data/catalogue.h"
+#include "engine/scene/label.h"
 #include "engine/resources/texture_cache.h"
 #include "engine/runtime/engine.h"
 #include "engine/services/audio.h"
@@ -59,6 +61,7 @@ bool MenuSence::init() {
     consentBtn2_ = place(game::cachedSprite("yszc_showbtn2.png"), 5, 40, 0.3f, 0);
     game::scaleBigToSmallRepeat(*consentBtn2_);
 
+    initConsentDialogs();
     accordAppUseTimeShowYszc();
 
     game::enableSceneListeners(*this);
@@ -105,8 +108,61 @@ void MenuSence::accordAppUseTimeShowYszc() {
     if (uses == 0) showFirstDialog();
 }
 
+void MenuSence::initConsentDialogs() {
+    constexpr int kDialogZ = 5;
+    constexpr eng::Color3 kBlack{0, 0, 0}, kBlue{0, 0, 255};
+    struct Picture {
+        const char* file;
+        float px, py, sx, sy;
+    };
+    struct Text {
+        const char* key;
+        float size, px, py;
+        eng::Color3 color;
+        eng::Size box;  // 0 x 0: the text's own size
+    };
+    auto build = [this](std::vector<eng::Node*>& nodes, std::initializer_list<Picture> pictures,
+                        std::initializer_list<Text> texts) {
+        for (const Picture& p : pictures) {
+            eng::Ref<eng::Sprite> sprite = game::cachedSprite(p.file);
+            sprite->setPosition(game::percentPos(winSize_, p.px, p.py));
+            game::setDesignScale(*sprite, winSize_, p.sx, p.sy);
+            sprite->setVisible(false);
+            addChild(sprite, kDialogZ);
+            nodes.push_back(sprite.get());
+        }
+        const eng::Catalogue& catalogue = eng::engine().catalogue();
+        for (const Text& t : texts) {
+            eng::Ref<eng::Label> label = eng::Label::systemFont(catalogue.text(t.key), "Arial", t.size, t.box,
+                                                                eng::HAlign::Left, eng::VAlign::Top);
+            label->setPosition(game::percentPos(winSize_, t.px, t.py));
+            game::setDesignScale(*label, winSize_, 0.5f);
+            label->setColor(t.color);
+            label->setVisible(false);
+            addChild(label, kDialogZ);
+            nodes.push_back(label.get());
+        }
+    };
+    build(firstDialog_,
+          {{"yszc_blackbg.png", 50, 50, 1, 1}, {"yszc_bg.png", 51, 42, 0.46f, 0.7f},
+           {"yszc_btn_cancel.png", 37, 11, 0.5f, 0.5f}, {"yszc_btn_ok.png", 63, 11, 0.5f, 0.5f}},
+          {{"yszc_yyxy_title", 60, 50, 69, kBlack, {}}, {"yszc_yyxy_content", 38, 50, 33, kBlack, {690, 500}},
+           {"yszc_yyxy_dianjichakan", 38, 34, 28, kBlack, {}}, {"yszc_title", 38, 45, 28, kBlue, {}},
+           {"yszc_yyxy_ji", 38, 53, 28, kBlack, {}}, {"yhxy_title", 38, 61, 28, kBlue, {}}});
+    build(secondDialog_,
+          {{"yszc_blackbg.png", 50, 50, 1, 1}, {"yszc_bg.png", 51, 39, 0.46f, 0.4f},
+           {"yszc_btn_second_exit.png", 37, 25, 0.5f, 0.5f}, {"yszc_btn_second_ok.png", 63, 25, 0.5f, 0.5f}},
+          {{"second_yszc_yhxy_title", 60, 50, 53, kBlack, {}},
+           {"second_yszc_yyxy_content", 38, 50, 35, kBlack, {710, 200}}});
+}
+
+void MenuSence::setDialogVisible(std::vector<eng::Node*>& nodes, bool& flag, bool visible) {
+    for (eng::Node* node : nodes) node->setVisible(visible);
+    flag = visible;
+}
+
 void MenuSence::showFirstDialog() {
-    // The consent dialog is not part of this menu yet: nothing shows and no touch is diverted.
+    // The dialog's buttons do not act yet, so it stays hidden rather than trap every touch.
 }
 
 void MenuSence::touchFirstDialog(eng::Vec2) {}

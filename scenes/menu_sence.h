@@ -4,6 +4,7 @@
 // consent dialog shows it takes every touch. The back key quits at once.
 
 #include <map>
+#include <vector>
 
 #include "engine/input/events.h"
 #include "engine/resources/texture.h"
@@ -33,7 +34,9 @@ public:
 
 private:
     void touchSoundButton();
-    // Consent dialogs: showing either one routes every touch to it.
+    // Consent dialogs: built hidden at z 5; showing either one routes every touch to it.
+    void initConsentDialogs();
+    void setDialogVisible(std::vector<eng::Node*>& nodes, bool& flag, bool visible);
     void showFirstDialog();
     void touchFirstDialog(eng::Vec2 point);
     void touchSecondDialog(eng::Vec2 point);
@@ -50,4 +53,5 @@ private:
     std::map<int, eng::Sprite*> titleSprites_;
     bool firstDialogShowing_ = false;
     bool secondDialogShowing_ = false;
+    std::vector<eng::Node*> firstDialog_, secondDialog_;
 };

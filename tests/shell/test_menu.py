@@ -67,6 +67,9 @@ class MenuLayout(unittest.TestCase):
                 self.assertGreaterEqual(node["scale"][0], sx * scale - 1e-4)
                 self.assertLessEqual(node["scale"][0], sx * scale * 1.1 + 1e-4)
                 self.assertGreaterEqual(node["scale"][1], sy * scale - 1e-4)
+        dialogs = [n for n in nodes if n["z"] == 5]
+        self.assertEqual(len(dialogs), 16)
+        self.assertFalse([n for n in dialogs if n["visible"]], "a consent dialog shows")
         for n in range(1, 5):
             with self.subTest(title=n):
                 title = one(nodes, f"title_{n}.png")
