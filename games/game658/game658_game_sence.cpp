@@ -232,16 +232,13 @@ void Game658GameSence::deleteAction() {
         return;
     }
     int count = int(answerIds.size());
-    for (;;) {
-        int candidate = answerIds[std::rand() % count];
-        if (candidate == id || !isAnswerVisible(candidate)) continue;
-        playEffect("ef_btn.mp3");
-        hiddenAnswer(candidate);
-        ++deleteCount;
-        playPointAnimam(deleteBtn->position().x, deleteBtn->position().y, moneyLabel->position().x,
-                        moneyLabel->position().y, false, 2);
-        return;
-    }
+    int candidate;
+    do candidate = answerIds[std::rand() % count];
+    while (candidate == id || !isAnswerVisible(candidate));
+    playEffect("ef_btn.mp3");
+    hiddenAnswer(candidate);
+    ++deleteCount;
+    flyCoinToCount(deleteBtn->position(), false, 2);
 }
 
 void Game658GameSence::hintAction() {
@@ -256,8 +253,7 @@ void Game658GameSence::hintAction() {
     }
     playEffect("ef_btn.mp3");
     showRightAnswer();
-    playPointAnimam(answerBtn->position().x, answerBtn->position().y, moneyLabel->position().x,
-                    moneyLabel->position().y, false, 10);
+    flyCoinToCount(answerBtn->position(), false, 10);
 }
 
 void Game658GameSence::answerAt(Vec2 p) {
@@ -269,8 +265,7 @@ void Game658GameSence::answerAt(Vec2 p) {
         if (handSprite && handSprite->visible()) game::stopBlinkAndHidden(*handSprite);
         bool right = selectedId == id;
         Vec2 at = picture->position();
-        if (id > finishGateId)
-            playPointAnimam(at.x, at.y, moneyLabel->position().x, moneyLabel->position().y, right, right ? 1 : 5);
+        if (id > finishGateId) flyCoinToCount(at, right, right ? 1 : 5);
         resultBlink(at.x, at.y, right);
         return;
     }
@@ -289,6 +284,11 @@ void Game658GameSence::playPointAnimam(float x0, float y0, float x1, float y1, b
         eng::moveTo(0.5f, {x1, y1}),
         eng::callback([this](eng::Node* node) { playPointAnimamFinishCallback(node); }),
     }));
+}
+
+void Game658GameSence::flyCoinToCount(Vec2 from, bool gain, int amount) {
+    Vec2 to = moneyLabel->position();
+    playPointAnimam(from.x, from.y, to.x, to.y, gain, amount);
 }
 
 void Game658GameSence::playPointAnimamFinishCallback(eng::Node* coin) {
@@ -330,7 +330,7 @@ void Game658GameSence::resultBlinkCallback(eng::Node* mark) {
     mark->removeFromParent(true);
     if (tag != 1 && tag != 2) return;
     bool success = tag == 1;
-    // The draw happens only with sound on, so muting does not change later draws.
+    // One of four success or three failure sounds, drawn only while the sound is on.
     if (GameUtil::isSoundOpen) {
         int r = std::rand();
         playEffect(success ? numberedName("game658_gate_success", r % 4 + 1, ".mp3")

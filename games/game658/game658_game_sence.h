@@ -66,6 +66,7 @@ private:
     void hintAction();
     void answerAt(eng::Vec2 p);
     void notEnoughCoins();
+    void flyCoinToCount(eng::Vec2 from, bool gain, int amount);
     void replay();
     void next();
     // Replay and next: stop the effects, click, and build this scene again for `level`.

@@ -142,14 +142,24 @@ class Aids(unittest.TestCase):
             tap-picture game658_btn_delete.png
             wait 2
             dump
+            tap 38% 15%
+            tap 50% 15%
+            tap 62% 15%
+            tap 74% 15%
+            tap 86% 15%
+            wait 3
+            dump
         """)
-        self.assertEqual(p.stores(), [("money_game658", v) for v in (298, 296, 294, 292)])
+        # Deleted pictures cannot be chosen: of the five taps only the one on the right picture counts.
+        self.assertEqual(len(shown(p.dump(), "game658_result_success.png")), 1)
+        self.assertEqual(p.stores(), [("money_game658", v) for v in (298, 296, 294, 292)]
+                         + [("finishGateId_game658", 1), ("money_game658", 293)])
         taps = [e["t"] for e in p.of("effect", file="ef_btn.mp3") if e["t"] > p.events[0]["t"]]
-        self.assertEqual(len(taps), 4)
-        for tap, store in zip(taps, p.of("store")):
+        self.assertEqual(len(taps), 5)  # four deletes and the answer
+        for tap, store in zip(taps, p.of("store")[:4]):
             self.assertAlmostEqual(store["t"] - tap, COIN_DELAY, delta=FRAME + 1e-6)
         self.assertEqual(len(p.of("effect", file="ef_wrong.mp3")), 1)
-        self.assertEqual([i for i, n in answer_pictures(p.dump()) if n["visible"]], [1])
+        self.assertEqual([i for i, n in answer_pictures(p.dump(0)) if n["visible"]], [1])
 
     def test_hint_points_at_the_right_picture_once_and_hides_on_answer(self):
         p = play(1, f"""
