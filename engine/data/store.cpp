@@ -163,7 +163,7 @@ int SqliteStore::getInt(const std::string& key, int defaultValue) {
     if (!impl_->db) return defaultValue;
     sqlite3_stmt* get = impl_->get;
     int value = defaultValue;
-    sqlite3_bind_text(get, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(get, 1, key.data(), int(key.size()), SQLITE_STATIC);  // unbound before returning
     if (sqlite3_step(get) == SQLITE_ROW && sqlite3_column_type(get, 0) != SQLITE_NULL) {
         sqlite3_int64 stored = sqlite3_column_int64(get, 0);
         value = stored > INT_MAX ? INT_MAX : stored < INT_MIN ? INT_MIN : int(stored);
@@ -176,7 +176,7 @@ int SqliteStore::getInt(const std::string& key, int defaultValue) {
 void SqliteStore::setInt(const std::string& key, int value) {
     if (impl_->db) {
         sqlite3_stmt* set = impl_->set;
-        sqlite3_bind_text(set, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(set, 1, key.data(), int(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(set, 2, value);
         int step = sqlite3_step(set);
         sqlite3_reset(set);
