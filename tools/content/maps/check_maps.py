@@ -346,6 +346,7 @@ class Graph:
         self.walks = {}          # node -> [(node, points)]
         self.flights = {}        # node -> [Flight]
         self.per_surface = {}    # surface index -> nodes
+        self.walk_boxes = {}     # surface index -> boxes touched standing or walking there
         self.linked = False
 
     def node(self, surface, x):
@@ -393,8 +394,11 @@ class Graph:
                 continue
             here = self.nodes[n].x
             steps = [(m, dd / WALK_SPEED, dd) for m, dd in self.walks[n]]
+            # Boxes touched by walking on this surface can always be taken first: the hero
+            # stops where it stands.
+            gone = taken | self.walk_boxes.get(self.nodes[n].surface.index, frozenset())
             for f in self.flights[n]:
-                touch = first_touch(f, taken)
+                touch = first_touch(f, gone)
                 if touch is None:
                     if f.kind == Flight.LANDED:
                         steps.append((f.target, max(f.steps, f.lock) * UPDATE_TIME,
@@ -523,6 +527,7 @@ def build_graph(world):
             f.target = graph.node(f.surface, f.x)
         graph.flights[n].append(f)
     for n, box, x, y in walk_touches:
+        graph.walk_boxes.setdefault(graph.nodes[n].surface.index, set()).add(box)
         f = Flight(Flight.LANDED, 0, x, graph.nodes[n].surface)
         f.touches, f.target = [(box, 0, x, y)], n
         graph.flights[n].append(f)
