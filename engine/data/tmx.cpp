@@ -188,6 +188,9 @@ public:
             if (!floatAttribute(object, "x", o.x) || !floatAttribute(object, "y", o.y) ||
                 !floatAttribute(object, "width", o.width) || !floatAttribute(object, "height", o.height))
                 return false;
+            // A tile object (one with a gid) is placed by its bottom-left corner; bring it in
+            // line with every other object, which the file places by its top-left.
+            if (object.attribute("gid")) o.y -= o.height;
             for (pugi::xml_node property : object.child("properties").children("property")) {
                 pugi::xml_attribute value = property.attribute("value");
                 o.properties[property.attribute("name").value()] = value ? value.value() : property.child_value();

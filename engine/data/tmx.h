@@ -29,7 +29,9 @@ struct TmxLayer {
 
 struct TmxObject {
     std::string name, type;
-    float x = 0, y = 0, width = 0, height = 0;  // map pixels, y from the TOP as the file writes it
+    // Map pixels, y from the TOP to the object's top, as the file writes it (a tile object, which
+    // the file places by its bottom, is converted to the same rule).
+    float x = 0, y = 0, width = 0, height = 0;
     std::map<std::string, std::string> properties;
 };
 

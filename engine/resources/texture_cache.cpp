@@ -1,5 +1,6 @@
 #include "engine/resources/texture_cache.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -100,14 +101,27 @@ TextureCache::~TextureCache() {
 
 std::shared_ptr<Texture> TextureCache::load(const std::string& file) {
     std::unique_lock lock(impl_->mutex);
-    // A background decode of the same name is already under way: wait for it, decode once.
-    impl_->settled.wait(lock, [&] { return !impl_->inFlight.count(file); });
     auto found = impl_->textures.find(file);
     if (found != impl_->textures.end()) return found->second;
+    const bool requested = impl_->inFlight.count(file) != 0;
+    auto queued = std::find_if(impl_->queue.begin(), impl_->queue.end(), [&](const Impl::Job& job) { return job.name == file; });
+    if (requested && queued == impl_->queue.end()) {
+        // A worker is decoding it right now: wait for that one decode.
+        impl_->settled.wait(lock, [&] { return !impl_->inFlight.count(file); });
+        found = impl_->textures.find(file);
+        return found == impl_->textures.end() ? nullptr : found->second;
+    }
+    // Not started yet (or never asked for): decode here rather than wait behind the queue.
+    // A queued request is taken over, and its callbacks still come on the next frame.
+    if (queued != impl_->queue.end()) impl_->queue.erase(queued);
     lock.unlock();
     std::shared_ptr<Texture> texture = decodeTexture(file, engine().package().path(file));
-    if (!texture) return nullptr;
     lock.lock();
+    if (requested) {
+        impl_->finish(file, texture);
+        return texture;
+    }
+    if (!texture) return nullptr;
     auto [slot, inserted] = impl_->textures.emplace(file, texture);
     return slot->second;
 }

@@ -71,6 +71,7 @@ std::string mapText(const std::string& dataElement, const std::string& tileset =
            "<property name=\"note\">two\nlines</property></properties>\n"
            "  </object>\n"
            "  <object id=\"2\" name=\"spot\" x=\"0.5\" y=\"100\"/>\n"
+           "  <object id=\"3\" name=\"coin\" gid=\"2\" x=\"40\" y=\"120\" width=\"40\" height=\"40\"/>\n"
            "</objectgroup>\n</map>\n";
 }
 
@@ -125,7 +126,8 @@ TEST(DataTmx, MapTilesetsAndObjectsAreReadAsWritten) {
     EXPECT_EQ(map.tilesets[0].columns, 4);
     const eng::TmxObjectGroup* objs = map.objectGroup("objs");
     ASSERT_NE(objs, nullptr);
-    ASSERT_EQ(objs->objects.size(), 2u);
+    ASSERT_EQ(objs->objects.size(), 3u);
+    EXPECT_FLOAT_EQ(objs->objects[2].y, 80) << "a tile object's bottom-based y becomes top-based";
     const eng::TmxObject& door = objs->objects[0];
     EXPECT_EQ(door.name, "door");
     EXPECT_EQ(door.type, "exit");
@@ -229,7 +231,8 @@ TEST_F(DataTileMap, ObjectsAreMeasuredFromTheMapsBottomLeft) {
     EXPECT_EQ(map->mapSize(), eng::Size(4, 3));
     EXPECT_EQ(map->contentSize(), eng::Size(160, 120));
     std::vector<eng::MapObject> objs = map->objects("objs");
-    ASSERT_EQ(objs.size(), 2u);
+    ASSERT_EQ(objs.size(), 3u);
+    EXPECT_FLOAT_EQ(objs[2].y, 0) << "the tile object stands on the map's bottom edge";
     // Map 120 px tall; the door's top is 20 px below the map's top and it is 60 px tall.
     EXPECT_FLOAT_EQ(objs[0].x, 80);
     EXPECT_FLOAT_EQ(objs[0].y, 40);

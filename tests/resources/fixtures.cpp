@@ -38,7 +38,8 @@ bool writePng(const std::string& path, const PngSpec& spec) {
         return false;
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
         std::vector<png_color> colours;
@@ -50,8 +51,8 @@ bool writePng(const std::string& path, const PngSpec& spec) {
     }
     png_write_info(png, info);
     size_t rowBytes = spec.samples.size() / spec.height;
-    for (int y = 0; y < spec.height; ++y)
-        png_write_row(png, spec.samples.data() + rowBytes * y);
+    for (int pass = png_set_interlace_handling(png); pass > 0; --pass)
+        for (int y = 0; y < spec.height; ++y) png_write_row(png, spec.samples.data() + rowBytes * y);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(out) == 0;

@@ -31,6 +31,7 @@ struct PngSpec {
     std::vector<uint8_t> samples;               // packed rows in the colour type's layout
     std::vector<uint8_t> palette;               // RGB triples (palette images)
     std::vector<uint8_t> paletteAlpha;          // tRNS entries (palette images)
+    bool interlaced = false;                    // Adam7
 };
 bool writePng(const std::string& path, const PngSpec& spec);
 

@@ -55,6 +55,25 @@ TEST(ResourcesImage, EveryPngColourTypeDecodesToStraightRgba) {
     }
 }
 
+TEST(ResourcesImage, InterlacedPngDecodesLikeThePlainOne) {
+    TempDir dir;
+    const int w = 11, h = 9;  // not a multiple of the 8 × 8 interlace block
+    PngSpec spec{w, h, PNG_COLOR_TYPE_RGBA, 8, {}, {}, {}};
+    for (int i = 0; i < w * h; ++i) spec.samples.insert(spec.samples.end(), {uint8_t(i), uint8_t(i * 3), uint8_t(255 - i), uint8_t(i * 7)});
+    ASSERT_TRUE(fixtures::writePng(dir.file("plain.png"), spec));
+    spec.interlaced = true;
+    ASSERT_TRUE(fixtures::writePng(dir.file("adam7.png"), spec));
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    Pixels plain, adam7;
+    ASSERT_TRUE(eng::decodeImageFile(dir.file("plain.png"), w1, h1, plain));
+    ASSERT_TRUE(eng::decodeImageFile(dir.file("adam7.png"), w2, h2, adam7));
+    EXPECT_NE(fixtures::readFile(dir.file("plain.png")), fixtures::readFile(dir.file("adam7.png")));
+    EXPECT_EQ(w2, w);
+    EXPECT_EQ(h2, h);
+    EXPECT_TRUE(plain == spec.samples);
+    EXPECT_TRUE(adam7 == spec.samples);
+}
+
 TEST(ResourcesImage, JpegDecodesToOpaqueRgbaChosenByContentNotName) {
     TempDir dir;
     // Left half red, right half blue, in 8 × 8 blocks so compression keeps the colours.

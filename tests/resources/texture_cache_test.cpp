@@ -130,6 +130,33 @@ TEST_F(ResourcesTextureCache, CompletionsArriveInCompletionOrderNotRequestOrder)
     EXPECT_EQ(cache.find("slow.png")->width(), 4);
 }
 
+TEST_F(ResourcesTextureCache, LoadAtOnceTakesOverAQueuedRequestInsteadOfWaitingBehindOthers) {
+    // One worker, blocked on a pipe; "b.png" waits in the queue behind it.
+    writePicture("b.png", 6, 2);
+    writePicture("source.png", 4, 4);
+    ASSERT_EQ(::mkfifo(dir.file("slow.png").c_str(), 0600), 0);
+    eng::TextureCache cache(1);
+    std::vector<std::string> order;
+    cache.loadAsync("slow.png", [&](eng::Texture*) { order.push_back("slow"); });
+    std::vector<eng::Texture*> delivered;
+    cache.loadAsync("b.png", [&](eng::Texture* t) { delivered.push_back(t); order.push_back("b"); });
+
+    std::shared_ptr<eng::Texture> b = cache.load("b.png");  // must not wait for the pipe
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->width(), 6);
+    eng::engine().tick(0);
+    EXPECT_EQ(delivered, std::vector<eng::Texture*>{b.get()}) << "the queued request still gets its callback, once";
+
+    std::string bytes = fixtures::readFile(dir.file("source.png"));
+    int pipe = ::open(dir.file("slow.png").c_str(), O_WRONLY);
+    ASSERT_GE(pipe, 0);
+    ASSERT_EQ(::write(pipe, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(pipe);
+    cache.waitIdle();
+    eng::engine().tick(0);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "slow"}));
+}
+
 TEST_F(ResourcesTextureCache, DestroyingTheCacheWithLoadsPendingIsSafe) {
     for (int i = 0; i < 8; ++i) writePicture("q" + std::to_string(i) + ".png", 256, 256);
     int calls = 0;
