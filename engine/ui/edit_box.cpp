@@ -79,9 +79,9 @@ void EditBox::setContentSize(Size s) {
     if (background_) background_->setContentSize(s);
     const Size inner(std::max(0.0f, s.width - 2 * kPadding), std::max(0.0f, s.height - 2 * kPadding));
     if (textLabel_) {
-        textLabel_->setDimensions(inner);
-        placeholderLabel_->setDimensions(inner);
-        textLabel_->setPosition(kPadding, s.height - kPadding);
+        // Wrap at the inner width; the height grows with the text (refresh() scrolls it).
+        textLabel_->setDimensions(Size(inner.width, 0));
+        placeholderLabel_->setDimensions(Size(inner.width, 0));
         placeholderLabel_->setPosition(kPadding, s.height - kPadding);
         refresh();
     }
@@ -202,6 +202,12 @@ void EditBox::refresh() {
     const std::string shown = displayedText();
     textLabel_->setText(shown);
     placeholderLabel_->setVisible(shown.empty());
+    // Text taller than the box scrolls up so that its last line stays in view (children are
+    // clipped to the box).
+    const float innerHeight = std::max(0.0f, contentSize().height - 2 * kPadding);
+    const float overflow = std::max(0.0f, textLabel_->contentSize().height - innerHeight);
+    const float labelTop = contentSize().height - kPadding + overflow;
+    textLabel_->setPosition(kPadding, labelTop);
     const bool focused = editing_ && Engine::get().textFocus() == this;
     caret_->setVisible(focused);
     if (!focused) return;
@@ -215,7 +221,12 @@ void EditBox::refresh() {
         top = last.top;
     }
     caret_->setScale(2, lineHeight);
-    caret_->setPosition(kPadding + x + 1, contentSize().height - kPadding - top);
+    caret_->setPosition(kPadding + x + 1, labelTop - top);
+}
+
+bool EditBox::clipRect(Rect& local) const {
+    local = Rect(0, 0, contentSize().width, contentSize().height);
+    return true;
 }
 
 void EditBox::widgetTouchEnded(const Touch& t) {

@@ -80,6 +80,7 @@ public:
     void deleteBackward() override;
 
     void setContentSize(Size s) override;
+    bool clipRect(Rect& local) const override;  // the text stays inside the frame
     void onEnter() override;
     void onExit() override;
 

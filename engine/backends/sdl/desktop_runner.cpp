@@ -34,11 +34,24 @@ DesktopRunner::~DesktopRunner() {
 }
 
 bool DesktopRunner::open(const GLContextAttributes& gl, std::string& error) {
+    const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display";
+        return false;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
     }
     sdlStarted_ = true;
+    // SDL falls back to windows nobody can see; only take those when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, gl.red);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, gl.green);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, gl.blue);

@@ -1,0 +1,161 @@
+// What the desktop window shows: sprites at their places (y up), transforms, tint and opacity,
+// clipping, filtering, texture re-upload, the software fallback, and Chinese text with ink.
+
+#include <gtest/gtest.h>
+
+#include "engine/backends/sdl/renderer.h"
+#include "engine/render/draw_list.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/label.h"
+#include "engine/scene/sprite.h"
+#include "tests/desktop/window_fixture.h"
+
+namespace desktoptest {
+namespace {
+
+using namespace eng;
+
+// Runs with the OpenGL renderer (what the launcher uses) and with the software fallback, which
+// must draw the same picture.
+class DesktopRender : public WindowTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (GetParam()) openWindow(true);
+        scene_ = Scene::make();
+        layer_ = Layer::make();
+        scene_->addChild(layer_);
+    }
+    Sprite* add(Ref<Texture> tex, Vec2 at) {
+        auto s = Sprite::fromTexture(std::move(tex));
+        s->setPosition(at);
+        Sprite* raw = s.get();
+        layer_->addChild(s);
+        return raw;
+    }
+    void show() {
+        engine().runFirstScene(scene_);
+        capture();
+    }
+    Ref<Scene> scene_;
+    Ref<Layer> layer_;
+};
+
+TEST_P(DesktopRender, UsesTheRequestedRenderer) {
+    EXPECT_EQ(runner_->renderer()->name(), GetParam() ? "software" : "opengl");
+}
+
+TEST_P(DesktopRender, SpritesLandWhereTheWorldSaysWithYUp) {
+    add(solidTexture("red", 20, 20, {255, 0, 0, 255}), {40, 30});     // near the bottom left
+    add(solidTexture("blue", 20, 20, {0, 0, 255, 255}), {280, 160});  // near the top right
+    show();
+    EXPECT_EQ(colourName(at(40, 30)), "red");
+    EXPECT_EQ(colourName(at(280, 160)), "blue");
+    EXPECT_EQ(colourName(at(40, 160)), "black");
+    EXPECT_EQ(colourName(at(280, 30)), "black");
+    // Edges: the 20-point square spans 30..50 in x.
+    EXPECT_EQ(colourName(at(31, 30)), "red");
+    EXPECT_EQ(colourName(at(52, 30)), "black");
+}
+
+TEST_P(DesktopRender, RotationScaleTintAndOpacityApply) {
+    Sprite* bar = add(solidTexture("white-bar", 80, 10, {255, 255, 255, 255}), {80, 96});
+    bar->setRotation(90);  // now 10 wide, 80 tall
+    Sprite* tinted = add(solidTexture("white", 10, 10, {255, 255, 255, 255}), {240, 96});
+    tinted->setScale(4);
+    tinted->setColor({0, 255, 0});
+    tinted->setOpacity(128);
+    show();
+    EXPECT_EQ(colourName(at(80, 96 + 30)), "white");
+    EXPECT_EQ(colourName(at(80 + 20, 96)), "black");
+    const Rgb half = at(240 + 15, 96 - 15);
+    EXPECT_NEAR(half.g, 128, 12);
+    EXPECT_LE(half.r, 8);
+    EXPECT_EQ(colourName(at(240 + 25, 96)), "black");  // scaled to 40: 220..260
+}
+
+TEST_P(DesktopRender, ClipRectanglesCutQuads) {
+    auto tex = solidTexture("white", 4, 4, {255, 255, 255, 255});
+    DrawList list;
+    list.pushClip(Rect(100, 50, 60, 40));
+    list.addImage(tex.get(), Rect(0, 0, 320, 192), 0, 0, 4, 4, Affine{}, {255, 255, 255, 255});
+    list.popClip();
+    runner_->renderer()->clear();
+    runner_->renderer()->drawList(list);
+    ASSERT_TRUE(runner_->renderer()->readPixels(pixels_, width_, height_));
+    EXPECT_EQ(colourName(at(130, 70)), "white");
+    EXPECT_EQ(colourName(at(95, 70)), "black");
+    EXPECT_EQ(colourName(at(130, 95)), "black");
+    EXPECT_EQ(colourName(at(130, 45)), "black");
+}
+
+TEST_P(DesktopRender, FilteringFollowsTheTexture) {
+    // An 8 × 1 picture, black then white halves, stretched to 200 points: nearest keeps a hard
+    // edge, linear blends across the middle. SDL's software renderer only filters nearest.
+    auto make = [](bool smooth) {
+        std::vector<uint8_t> px(8 * 4, 255);
+        for (size_t i = 0; i < 16; ++i)
+            if (i % 4 != 3) px[i] = 0;
+        auto t = std::make_shared<Texture>("edge", 8, 1, std::move(px));
+        t->setAntiAlias(smooth);
+        return t;
+    };
+    Sprite* hard = add(make(false), {160, 140});
+    hard->setScale(25, 40);
+    Sprite* soft = add(make(true), {160, 52});
+    soft->setScale(25, 40);
+    show();
+    EXPECT_LE(at(150, 140).r, 5);
+    EXPECT_GE(at(200, 140).r, 250);
+    // SDL's software mapping lands texels up to a texel off; the OpenGL one is exact.
+    if (GetParam()) return;
+    EXPECT_GE(at(170, 140).r, 250);
+    EXPECT_GT(at(155, 52).r, 40);
+    EXPECT_LT(at(165, 52).r, 215);
+}
+
+TEST_P(DesktopRender, ChangedPixelsUploadAgainAndUnchangedOnesDoNot) {
+    auto tex = solidTexture("changing", 16, 16, {255, 0, 0, 255});
+    add(tex, {160, 96});
+    show();
+    const size_t first = runner_->renderer()->uploads();
+    capture();
+    EXPECT_EQ(runner_->renderer()->uploads(), first);
+    EXPECT_EQ(colourName(at(160, 96)), "red");
+    std::vector<uint8_t> blue(16 * 16 * 4);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+    tex->replacePixels(16, 16, blue);
+    capture();
+    EXPECT_EQ(runner_->renderer()->uploads(), first + 1);
+    EXPECT_EQ(colourName(at(160, 96)), "blue");
+}
+
+TEST_P(DesktopRender, ChineseLabelHasInkInsideItsBox) {
+    auto label = Label::systemFont("汉字测试", "Arial", 40);
+    label->setPosition(160, 96);
+    label->setColor({255, 255, 255});
+    Label* raw = label.get();
+    layer_->addChild(label);
+    show();
+    const Rect box = raw->worldBoundingBox();
+    ASSERT_GT(box.size.width, 100);
+    // Every quarter of the box (one character each) has ink; nothing is drawn outside it.
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        int ink = 0;
+        for (float x = box.minX() + quarter * box.size.width / 4; x < box.minX() + (quarter + 1) * box.size.width / 4; x += 1)
+            for (float y = box.minY(); y < box.maxY(); y += 1) ink += at(x, y).r > 128;
+        EXPECT_GT(ink, 40) << "character " << quarter << " drew nothing";
+    }
+    int outside = 0;
+    for (float x = 0; x < kWidth; x += 2)
+        for (float y = 0; y < kHeight; y += 2)
+            if (!Rect(box.minX() - 2, box.minY() - 2, box.size.width + 4, box.size.height + 4).contains({x, y}))
+                outside += at(x, y).r > 128;
+    EXPECT_EQ(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DesktopRender, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Software" : "OpenGL"; });
+
+}  // namespace
+}  // namespace desktoptest
