@@ -202,6 +202,23 @@ class World:
                                                                   40.0, 40.0))
         return deepest
 
+    def slide_out(self, cx, cy):
+        """The centre x that takes the circle sideways off every tile it overlaps, or None when
+        a tile lies under the centre (no side to slide along)."""
+        for c in range(int((cx - RADIUS) // 40), int((cx + RADIUS) // 40) + 1):
+            for b in range(int((cy - RADIUS) // 40), int((cy + RADIUS) // 40) + 1):
+                if not self.is_solid(c, b):
+                    continue
+                x0, x1 = c * 40.0, c * 40.0 + 40.0
+                if x0 <= cx <= x1:
+                    return None
+                dy = max(b * 40.0 - cy, 0.0, cy - (b * 40.0 + 40.0))
+                if dy >= RADIUS:
+                    continue
+                reach = math.sqrt(RADIUS * RADIUS - dy * dy) + BLOCK_DEPTH
+                cx = min(cx, x0 - reach) if cx < x0 else max(cx, x1 + reach)
+        return cx
+
     def touched_boxes(self, cx, cy):
         return [i for i in self.box_cells.get((int(cx // 40), int(cy // 40)), ())
                 if RADIUS - rect_distance(cx, cy, *self.boxes[i]) >= TOUCH_DEPTH]
@@ -263,10 +280,11 @@ class Flight:
         self.lock = 0         # updates before the next jump is accepted
 
 
-def fly(world, surfaces_by_top, x, y, vx, vy, hold):
+def fly(world, surfaces_by_top, x, y, vx, vy, hold, slide=False):
     """Steps the hero's circle from (x, y) with velocity (vx, vy) in points per second; the
     horizontal speed is kept for `hold` steps (None = always), then set to 0 as the game does
-    when the walk button is released."""
+    when the walk button is released. With `slide`, a fall that grazes the side of a tile
+    slides down along it (the hero has no friction with the ground) instead of stopping."""
     touches, seen = [], set()
 
     def touch(px, py, step):
@@ -289,6 +307,11 @@ def fly(world, surfaces_by_top, x, y, vx, vy, hold):
             flight = Flight(Flight.LEFT_MAP, step, x)
         elif world.ground_depth(x, y) > BLOCK_DEPTH:
             landing = land(world, surfaces_by_top, x, px, py, y, vy)
+            if landing is None and slide:
+                x = world.slide_out(x, y)
+                if x is not None and world.ground_depth(x, y) <= BLOCK_DEPTH:
+                    touch(x, y, step)
+                    continue
             if landing is None:
                 flight = Flight(Flight.BLOCKED, step, x)
             else:
@@ -554,7 +577,7 @@ def search(world, report):
         box, step, x, y = touch
         key = (box, round(x, 1), round(y, 1))
         if key not in drops:
-            drops[key] = fly(world, by_top, x, y, 0.0, 0.0, None)
+            drops[key] = fly(world, by_top, x, y, 0.0, 0.0, None, slide=True)
         f = drops[key]
         if f.kind != Flight.LANDED or first_touch(f, taken | {box}) is not None:
             return None, 0
