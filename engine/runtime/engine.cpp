@@ -74,10 +74,6 @@ void EngineCore::shutdown() {
     actions.clear();
     scheduler.clear();
     input.clear();
-    {
-        std::lock_guard<std::mutex> lock(postMutex);
-        posted.clear();
-    }
     // Services last: nodes above may still have used them while being destroyed.
     textures.reset();
     audio.reset();
@@ -87,6 +83,9 @@ void EngineCore::shutdown() {
     host.reset();
     package.reset();
     catalogue.reset();
+    // Only now, with every worker joined, can no completion arrive after the queue is emptied.
+    std::lock_guard<std::mutex> lock(postMutex);
+    posted.clear();
 }
 
 // --- engine ----------------------------------------------------------------------------------

@@ -44,7 +44,11 @@ void TileLayer::draw(DrawList& out, const Affine& world, float opacity) const {
             const float v0 = float(tileset.margin + int(local / tileset.columns) * (tileset.tileHeight + tileset.spacing));
             // Tiles larger than the grid stand on their cell's bottom-left corner, as in Tiled.
             const Rect cell(float(column * map.tileWidth), y, float(tileset.tileWidth), float(tileset.tileHeight));
-            out.addImage(texture, cell, u0, v0, u0 + float(tileset.tileWidth), v0 + float(tileset.tileHeight), world, color);
+            // Half a pixel in from each edge: linear filtering of a magnified map would otherwise
+            // blend in the neighbouring tile of the sheet and draw seams between tiles.
+            const float inset = texture->antiAlias() ? 0.5f : 0.0f;
+            out.addImage(texture, cell, u0 + inset, v0 + inset, u0 + float(tileset.tileWidth) - inset,
+                         v0 + float(tileset.tileHeight) - inset, world, color);
         }
     }
 }

@@ -259,13 +259,14 @@ TEST_F(DataTileMap, LayersDrawTheirTilesAndRemovedTilesVanish) {
     EXPECT_EQ(first.texture->name(), "tiles.png");
     EXPECT_EQ(first.corners[0], eng::Vec2(0, 80));
     EXPECT_EQ(first.corners[2], eng::Vec2(40, 120));
-    EXPECT_FLOAT_EQ(first.u0, 0);
-    EXPECT_FLOAT_EQ(first.v1, 40);
+    // Source rectangles sit half a pixel inside the tile, so filtering never reaches a neighbour.
+    EXPECT_FLOAT_EQ(first.u0, 0.5f);
+    EXPECT_FLOAT_EQ(first.v1, 39.5f);
     // gid 5 at the bottom-right: the first tile of the tileset's second row.
     const eng::Quad& last = list.quads.back();
     EXPECT_EQ(last.corners[0], eng::Vec2(120, 0));
-    EXPECT_FLOAT_EQ(last.u0, 0);
-    EXPECT_FLOAT_EQ(last.v0, 40);
+    EXPECT_FLOAT_EQ(last.u0, 0.5f);
+    EXPECT_FLOAT_EQ(last.v0, 40.5f);
 
     roads->removeTile(0, 0);
     roads->removeTile(9, 9);  // outside: ignored
