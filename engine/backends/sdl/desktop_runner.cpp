@@ -183,6 +183,12 @@ int DesktopRunner::run() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = double(SDL_GetPerformanceFrequency());
     const double epsilon = 1e-9;
+    auto shootDue = [&] {
+        while (nextScreenshot_ < options_.screenshots.size() &&
+               options_.screenshots[nextScreenshot_].time <= e.time() + epsilon)
+            saveScreenshot(options_.screenshots[nextScreenshot_++].file);
+    };
+    if (pumpEvents()) shootDue();  // time 0: the first scene as launch left it
     while (pumpEvents() && !e.quitRequested()) {
         if (!e.loopRunning()) {
             SDL_WaitEventTimeout(nullptr, 100);
@@ -197,10 +203,7 @@ int DesktopRunner::run() {
         bool finished = false;
         for (int i = 0; i < ticks && !finished; ++i) {
             e.tick(pacer.interval());
-            // Screenshots show the frame of the game time they name.
-            while (nextScreenshot_ < options_.screenshots.size() &&
-                   options_.screenshots[nextScreenshot_].time <= e.time() + epsilon)
-                saveScreenshot(options_.screenshots[nextScreenshot_++].file);
+            shootDue();  // screenshots show the frame of the game time they name
             finished = e.quitRequested() || (options_.quitAfter >= 0 && e.time() + epsilon >= options_.quitAfter);
         }
         if (ticks > 0) drawFrame();
