@@ -5,23 +5,29 @@
 
 For each map it checks the file's structure (size, tile set, layers, the door object over the
 drawn door), that the hero starts clear of the ground, that there are exactly 20 question tiles,
-and then searches every way the hero can move:
+and then searches the ways the hero can move:
 
 - standing places are the flat tops of "roads" tiles where the hero's circle fits;
-- from standing places it tries jumps (left, right or straight up, the walk button held for a
-  number of physics steps, then released) and walks off ledges, stepping the same integration
-  as the physics world (velocity first, then position, 0.0333 s a step);
-- a flight ends when it lands on a standing place, is blocked by any other contact with ground
-  (counted as failure: the search never relies on sliding along a wall or bumping a ceiling),
-  falls out of the level (the hero dies) or touches a question box. Touching a box stops the
-  hero; the search then drops it straight down and sees where it lands.
+- from samples along every standing place it tries jumps (left, right or straight up, the walk
+  button held for a number of physics steps, then released) and walks off ledges, stepping the
+  same integration as the physics world (velocity first, then position, 0.0333 s a step);
+- a flight lands on a standing place, is blocked by any other contact with ground (the search
+  never relies on sliding along a wall or bumping a ceiling), falls out of the level, or touches
+  a question box: the hero stops there and falls straight down (a fall may slide down the side
+  of a tile), and the box is gone.
+
+Boxes are taken one at a time, cheapest first, preferring those after which the hero can walk
+back to where it was, otherwise those after which the door can still be reached; a box touched
+while walking is taken before any jump from that standing place. A box that is never taken is
+reported as out of reach, or as one whose every touch loses the level (the fall kills the hero,
+touches a second box, or leaves it where the door cannot be reached). The door must be reached
+at the end, and some flight must fall out of the level (a pit).
 
 The search is conservative: it jumps with 98 % of the jump speed and walks at 97 % of the
-walking speed, counts a box as touched only when the circle reaches 1 point into it, and blocks
-a flight on any overlap deeper than a quarter of a point. Every box must be touchable in a way
-that leaves the hero alive and still able to reach the door; the door must be reachable; some
-flight must fall out of the level (a pit). The report gives the shortest route from the start
-to the door and a greedy tour that takes every box and then the door, in seconds of play.
+walking speed, counts a box or the door as touched only when the circle reaches 1 point into
+it, and blocks a flight on any overlap with ground deeper than a quarter of a point. The report
+gives the shortest route from the start to the door and the time of the tour that takes every
+box and then the door, in seconds of play.
 """
 import heapq
 import math
@@ -49,7 +55,7 @@ TOUCH_DEPTH = 1.0            # overlap with a box or the door that counts as tou
 EDGE_MARGIN = 2.0            # the circle's centre stays this far inside a ledge to stand on it
 SAMPLE_SPACING = 40.0        # launch places along a standing place
 EDGE_SPACING, EDGE_SPAN = 8.0, 120.0   # and closer together near its ends
-HOLDS = (2, 5, 9, 14, 20, 27, 35, 45, None)   # physics steps the walk button is held in the air; None = all
+HOLDS = (2, 5, 9, 14, 20, 27, 35, 45, None)   # steps the walk button is held; None = all
 MAX_FLIGHT_STEPS = 600
 
 EXPECTED = {"orientation": "orthogonal", "width": 80, "height": 40, "tilewidth": 40,
@@ -308,8 +314,9 @@ def fly(world, surfaces_by_top, x, y, vx, vy, hold, slide=False):
         elif world.ground_depth(x, y) > BLOCK_DEPTH:
             landing = land(world, surfaces_by_top, x, px, py, y, vy)
             if landing is None and slide:
-                x = world.slide_out(x, y)
-                if x is not None and world.ground_depth(x, y) <= BLOCK_DEPTH:
+                beside = world.slide_out(x, y)
+                if beside is not None and world.ground_depth(beside, y) <= BLOCK_DEPTH:
+                    x = beside
                     touch(x, y, step)
                     continue
             if landing is None:
@@ -648,11 +655,14 @@ def search(world, report):
                              "column %d)" % int(farthest // 40))
         return
     report.tour_seconds = total + min(ends)
+    # The shortest route without touching a box; when boxes stand in every way, the shortest
+    # with the boxes of the tour gone (touching those still there), else the tour itself.
     route = graph.shortest(start_node, set())
     if not door_nodes & route.keys():
-        route = graph.shortest(start_node, taken)
         report.route_needs_boxes = True
-    report.route_seconds, report.route_points = min(route[n] for n in door_nodes if n in route)
+        route = graph.shortest(start_node, taken, drop)
+    ends = [route[n] for n in door_nodes if n in route]
+    report.route_seconds, report.route_points = min(ends) if ends else (report.tour_seconds, 0.0)
 
 
 def main(argv):
