@@ -156,6 +156,26 @@ class CheckerOnFixtures(unittest.TestCase):
                 self.assertEqual(report.door_reachable, crossable, report.errors)
 
 
+class FlightIntegration(unittest.TestCase):
+    def test_jump_matches_box2d(self):
+        # Box2D 2.4 with the game's world (gravity 10, steps of 0.0333 s, 8 / 3 iterations, the
+        # hero's circle of 0.73125 m, its speed set to 3.5 m/s after every step) lands a
+        # 9 m/s jump from flat ground after 54 steps, 251.7 points further on.
+        m = check_maps.parse_tmx(level_text(BASE), [])
+        world = check_maps.World(m)
+        surfaces = check_maps.find_surfaces(world)
+        by_top = {}
+        for s in surfaces:
+            by_top.setdefault(s.top, []).append(s)
+        ground = next(s for s in surfaces if s.x0 <= 400 <= s.x1)
+        flight = check_maps.fly(world, by_top, 400.0, ground.y, check_maps.WALK_SPEED,
+                                check_maps.JUMP_SPEED, None)
+        self.assertEqual(flight.kind, check_maps.Flight.LANDED)
+        self.assertIs(flight.surface, ground)
+        self.assertEqual(flight.steps, 54)
+        self.assertAlmostEqual(flight.x - 400.0, 251.7, delta=0.5)
+
+
 class CheckerCommandLine(unittest.TestCase):
     def test_unreadable_file_fails(self):
         self.assertEqual(check_maps.main(["check_maps.py", os.path.join(REPO, "no-such.tmx")]), 1)
