@@ -63,9 +63,11 @@ std::string ensureDisplay() {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string fd = std::to_string(fds[1]);
     char arg0[] = "Xvfb", arg1[] = "-displayfd", arg3[] = "-screen", arg4[] = "0", arg5[] = "1280x800x24",
-         arg6[] = "-nolisten", arg7[] = "tcp";
+         arg6[] = "-nolisten", arg7[] = "tcp", arg8[] = "-noreset";
     std::string fdArg = fd;
-    char* argv[] = {arg0, arg1, fdArg.data(), arg3, arg4, arg5, arg6, arg7, nullptr};
+    // -noreset: the server would otherwise reset when a test closes its last window, refusing
+    // the next test's connection for a moment.
+    char* argv[] = {arg0, arg1, fdArg.data(), arg3, arg4, arg5, arg6, arg7, arg8, nullptr};
     const int rc = posix_spawnp(&s.pid, "Xvfb", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
