@@ -33,8 +33,10 @@ protected:
 
     // Runs the launcher with `args` (and `env` prefixed to the command); returns its exit code
     // and keeps its standard output and error.
+    // The launcher's leak check is off: Mesa's GL driver, unloaded at exit, leaves allocations
+    // the checker cannot name; the backend's own code is leak-checked in-process by the tests.
     int run(const std::string& args, const std::string& env = "") {
-        const std::string command = env + " '" PELLORIN_LAUNCHER "' " + args + " >'" + (dir_ / "out").string() +
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + env + " '" PELLORIN_LAUNCHER "' " + args + " >'" + (dir_ / "out").string() +
                                     "' 2>'" + (dir_ / "err").string() + "'";
         const int status = std::system(command.c_str());
         out_ = slurp(dir_ / "out");

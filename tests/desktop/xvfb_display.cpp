@@ -52,7 +52,7 @@ std::string ensureDisplay() {
     Server& s = server();
     if (!s.display.empty()) return s.display;
     // Keep the GL driver loaded for the whole run, so that the leak checker can still name the
-    // driver's own one-time allocations (tests/desktop/lsan.supp) after SDL closes it.
+    // driver's own one-time allocations (leak_suppressions.cpp) after SDL closes it.
     keepGlDriverLoaded();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int fds[2];
