@@ -469,6 +469,9 @@ class Report:
         self.route_points = None
         self.route_needs_boxes = False
         self.tour_seconds = None
+        self.pit_widths = []          # tiles, left to right
+        self.boxes_over_pits = 0
+        self.highest = None           # points above the bottom of the highest place stood on
 
     @property
     def ok(self):
@@ -479,6 +482,11 @@ class Report:
         lines.append("  boxes reachable %d/20, taken safely %d/20, door reachable %s, pit %s"
                      % (self.reachable_boxes, self.safe_boxes,
                         "yes" if self.door_reachable else "no", "yes" if self.pit else "no"))
+        if self.highest is not None:
+            lines.append("  pits %d (%s tiles wide), boxes over pits %d, highest place stood on "
+                         "%.0f points up" % (len(self.pit_widths),
+                                             ", ".join(str(w) for w in self.pit_widths),
+                                             self.boxes_over_pits, self.highest))
         if self.route_seconds is not None:
             lines.append("  shortest route to the door %.0f points, %.1f s%s; "
                          "tour of every box and the door %.1f s"
@@ -503,8 +511,23 @@ def check_text(text, name="map"):
         report.errors.append("layer 'eats' holds tiles other than the question box")
     if any(roads[r][c] and eats[r][c] for r in range(40) for c in range(80)):
         report.errors.append("a question tile lies inside ground")
+    describe_pits(world, report)
     search(world, report)
     return report
+
+
+def describe_pits(world, report):
+    """Pits are runs of columns with no ground in the bottom row (islands may float in them)."""
+    open_columns = [not world.solid[c][0] for c in range(world.cols)]
+    c = 0
+    while c < world.cols:
+        start = c
+        while c < world.cols and open_columns[c]:
+            c += 1
+        if c > start:
+            report.pit_widths.append(c - start)
+        c += 1
+    report.boxes_over_pits = sum(1 for x, _, _, _ in world.boxes if open_columns[int(x // 40)])
 
 
 def build_graph(world):
@@ -645,6 +668,8 @@ def search(world, report):
         elif i not in taken:
             report.errors.append("question box at %s can only be taken by losing the level"
                                  % where)
+    stood = graph.shortest(start_node, taken, drop)
+    report.highest = max(graph.nodes[n].surface.top for n in stood)
     final = graph.shortest(here, taken, drop)
     ends = [final[n][0] for n in door_nodes if n in final]
     report.door_reachable = bool(ends)
