@@ -85,7 +85,7 @@ bool DesktopRunner::open(const GLContextAttributes& gl, std::string& error) {
     e.setWindowSize(windowPoints());
     renderer_->setWorldSize(e.windowSize());
     if (!e.hasView()) e.createView(options_.title);
-    input_ = std::make_unique<InputTranslator>(e.input());
+    input_ = std::make_unique<InputTranslator>();
     return true;
 }
 
@@ -98,7 +98,7 @@ Size DesktopRunner::windowPoints() const {
 void DesktopRunner::enterBackground() {
     if (backgrounded_) return;
     backgrounded_ = true;
-    if (input_) input_->cancelAll();
+    if (input_) input_->cancelAll(engine().input());
     if (app_) app_->background();
     else engine().stopLoop();
 }
@@ -118,8 +118,7 @@ void DesktopRunner::handleWindowEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN: enterForeground(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A touch held while the window loses focus would never end otherwise.
-            if (input_ && !input_->mouseDown()) break;
-            if (input_) input_->cancelAll();
+            if (input_) input_->cancelAll(engine().input());
             break;
         case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
         default: break;
@@ -145,7 +144,7 @@ bool DesktopRunner::pumpEvents() {
             case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
             default:
                 // Input that arrives while the loop is stopped is dropped, as the game is asleep.
-                if (input_ && !backgrounded_) input_->handle(e, window, engine().windowSize());
+                if (input_ && !backgrounded_) input_->handle(e, engine().input(), window, engine().windowSize());
                 break;
         }
         syncTextInput();

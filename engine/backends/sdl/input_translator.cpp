@@ -17,32 +17,32 @@ int InputTranslator::fingerTouch(SDL_FingerID finger, bool create) {
     return id;
 }
 
-bool InputTranslator::handle(const SDL_Event& e, Size window, Size world) {
+bool InputTranslator::handle(const SDL_Event& e, InputSink& sink, Size window, Size world) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
             if (mouseDown_) return true;
             mouseDown_ = true;
             mouseLast_ = toWorld(float(e.button.x), float(e.button.y), window, world);
-            sink_.touchBegan(kMouseTouchId, mouseLast_);
+            sink.touchBegan(kMouseTouchId, mouseLast_);
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
             mouseLast_ = toWorld(float(e.motion.x), float(e.motion.y), window, world);
-            sink_.touchMoved(kMouseTouchId, mouseLast_);
+            sink.touchMoved(kMouseTouchId, mouseLast_);
             return true;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
             mouseDown_ = false;
             mouseLast_ = toWorld(float(e.button.x), float(e.button.y), window, world);
-            sink_.touchEnded(kMouseTouchId, mouseLast_);
+            sink.touchEnded(kMouseTouchId, mouseLast_);
             return true;
         case SDL_FINGERDOWN: {
             // Finger positions are fractions of the window.
             const int id = fingerTouch(e.tfinger.fingerId, true);
             const Vec2 p{e.tfinger.x * world.width, (1 - e.tfinger.y) * world.height};
             fingerLast_[id] = p;
-            sink_.touchBegan(id, p);
+            sink.touchBegan(id, p);
             return true;
         }
         case SDL_FINGERMOTION: {
@@ -50,7 +50,7 @@ bool InputTranslator::handle(const SDL_Event& e, Size window, Size world) {
             if (id < 0) return false;
             const Vec2 p{e.tfinger.x * world.width, (1 - e.tfinger.y) * world.height};
             fingerLast_[id] = p;
-            sink_.touchMoved(id, p);
+            sink.touchMoved(id, p);
             return true;
         }
         case SDL_FINGERUP: {
@@ -58,7 +58,7 @@ bool InputTranslator::handle(const SDL_Event& e, Size window, Size world) {
             if (id < 0) return false;
             fingers_.erase(e.tfinger.fingerId);
             fingerLast_.erase(id);
-            sink_.touchEnded(id, {e.tfinger.x * world.width, (1 - e.tfinger.y) * world.height});
+            sink.touchEnded(id, {e.tfinger.x * world.width, (1 - e.tfinger.y) * world.height});
             return true;
         }
         case SDL_KEYDOWN:
@@ -68,34 +68,34 @@ bool InputTranslator::handle(const SDL_Event& e, Size window, Size world) {
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK: code = KeyCode::Back; break;
-                case SDLK_BACKSPACE: code = sink_.textFieldFocused() ? KeyCode::Backspace : KeyCode::Back; break;
+                case SDLK_BACKSPACE: code = sink.textFieldFocused() ? KeyCode::Backspace : KeyCode::Back; break;
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER: code = KeyCode::Enter; break;
                 default: break;
             }
             // Held keys repeat only for editing; a held back key acts once.
             if (down && e.key.repeat && code != KeyCode::Backspace) return true;
-            if (down) sink_.keyPressed(code);
-            else sink_.keyReleased(code);
+            if (down) sink.keyPressed(code);
+            else sink.keyReleased(code);
             return true;
         }
         case SDL_TEXTINPUT:
-            sink_.textInput(e.text.text);
+            sink.textInput(e.text.text);
             return true;
         case SDL_TEXTEDITING:
-            sink_.textEditing(e.edit.text);
+            sink.textEditing(e.edit.text);
             return true;
         default:
             return false;
     }
 }
 
-void InputTranslator::cancelAll() {
+void InputTranslator::cancelAll(InputSink& sink) {
     if (mouseDown_) {
         mouseDown_ = false;
-        sink_.touchCancelled(kMouseTouchId, mouseLast_);
+        sink.touchCancelled(kMouseTouchId, mouseLast_);
     }
-    for (const auto& [finger, id] : fingers_) sink_.touchCancelled(id, fingerLast_[id]);
+    for (const auto& [finger, id] : fingers_) sink.touchCancelled(id, fingerLast_[id]);
     fingers_.clear();
     fingerLast_.clear();
 }

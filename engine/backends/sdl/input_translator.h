@@ -16,12 +16,12 @@ namespace eng::sdl {
 
 class InputTranslator {
 public:
-    explicit InputTranslator(InputSink& sink) : sink_(sink) {}
     // `window` is the window's size in SDL coordinates; `world` the engine's window size.
-    // Returns true when the event was input (consumed).
-    bool handle(const SDL_Event& event, Size window, Size world);
+    // Returns true when the event was input (consumed). The sink is passed each time, so the
+    // translator never holds on to an engine that a test has reset.
+    bool handle(const SDL_Event& event, InputSink& sink, Size window, Size world);
     // Cancels every touch in progress (the window lost focus or is going away).
-    void cancelAll();
+    void cancelAll(InputSink& sink);
     bool mouseDown() const { return mouseDown_; }
 
     static constexpr int kMouseTouchId = 0;
@@ -30,7 +30,6 @@ private:
     Vec2 toWorld(float px, float py, Size window, Size world) const;
     int fingerTouch(SDL_FingerID finger, bool create);
 
-    InputSink& sink_;
     bool mouseDown_ = false;
     Vec2 mouseLast_;
     std::map<SDL_FingerID, int> fingers_;  // finger -> engine touch id
