@@ -3,6 +3,7 @@
 // text the player sees. Items of one group are shown as wrong pictures for one another.
 
 #include <string>
+#include <utility>
 
 class Game658ChengYu {
 public:

@@ -26,6 +26,7 @@ public:
     // The level being played; written by createScene and by the next button.
     static int id;
     // Every catalogue item by id, filled by the first build of the process and kept until exit.
+    // An id whose key is missing or whose value is "null" has no entry.
     static std::map<int, Game658ChengYu> allObjMap;
     static std::map<int, Game658ChengYu> create_allObjMap();
 
