@@ -57,6 +57,7 @@ class GeneratorRejects(unittest.TestCase):
         ("door over a pit", BASE.replace("door 75", "door 31"), "door needs flat ground"),
         ("box inside ground", BASE.replace("8-29:4/3", "8-26:4/3 27:2"), "overlaps ground"),
         ("tree in a pit", BASE + "tree 32\n", "stands in a pit"),
+        ("scenery inside ground", BASE + "bush 10:1\n", "hidden by ground"),
         ("unknown word", BASE + "lava 3\n", "unknown word"),
         ("column off the map", BASE + "plank 78-81:6\n", "outside the map"),
     ]

@@ -207,15 +207,13 @@ def build_layers(level):
     for c, trunk in level.trees:
         if not ground[c]:
             raise LevelError("level %d: a tree at column %d stands in a pit" % (level.number, c))
-        b = _top_at(out, c)
         for k in range(trunk):
-            out.scenery[_row(b + k)][c] = TREE_TRUNK
-        out.scenery[_row(b + trunk)][c] = TREE_CROWN
+            _put_scenery(level, out, c, ground[c] + k, TREE_TRUNK)
+        _put_scenery(level, out, c, ground[c] + trunk, TREE_CROWN)
     for c, bottom, tile in level.standing:
         if not bottom and not ground[c]:
             raise LevelError("level %d: scenery at column %d stands in a pit" % (level.number, c))
-        b = int(bottom) if bottom else _top_at(out, c)
-        out.scenery[_row(b)][c] = tile
+        _put_scenery(level, out, c, int(bottom) if bottom else ground[c], tile)
     # Question boxes.
     if len(level.boxes) != BOX_COUNT:
         raise LevelError("level %d has %d question boxes, not %d"
@@ -244,15 +242,12 @@ def _nearest_ground(ground, c, step):
     return 0
 
 
-def _top_at(out, c):
-    """Bottom height of the first empty tile above the highest ground tile of column c."""
-    for row in range(ROWS):
-        if out.roads[row][c]:
-            b = ROWS - 1 - row
-            while b + 1 < ROWS and out.roads[_row(b + 1)][c]:
-                b += 1
-            return b + 1
-    return 0
+def _put_scenery(level, out, c, b, tile):
+    """Scenery on the ground stays visible: the solid layer is drawn over it."""
+    if out.roads[_row(b)][c]:
+        raise LevelError("level %d: scenery at column %d height %d is hidden by ground"
+                         % (level.number, c, b))
+    out.scenery[_row(b)][c] = tile
 
 
 def _csv(grid):
