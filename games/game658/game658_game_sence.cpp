@@ -107,8 +107,11 @@ bool Game658GameSence::init() {
     addAnswer();
 
     game::enableSceneListeners(*this);
+    schedule([this](float dt) { update(dt); }, 1.0f, "update");
     return true;
 }
+
+void Game658GameSence::update(float) {}
 
 Vec2 Game658GameSence::percentAt(float px, float py) const { return game::percentPos(winSize, px, py); }
 

@@ -57,6 +57,8 @@ public:
     void playPointAnimam(float x0, float y0, float x1, float y1, bool gain, int amount);
     void playPointAnimamFinishCallback(eng::Node* coin);
     void updateMoneyLabel(int n);
+    // The scene's own tick, every 1.0 s; the picture quiz waits on actions, not ticks.
+    void update(float dt);
     // The right/wrong mark at (x, y); the result panel follows when its blinking ends.
     void resultBlink(float x, float y, bool right);
     void resultBlinkCallback(eng::Node* mark);
