@@ -191,13 +191,14 @@ def build_layers(level):
                 out.roads[_row(b)][c] = STONE
     for (c, b), tile in level.solids.items():
         out.roads[_row(b)][c] = tile
-    # Liquid drawn in the pits, below the level of the nearest ground on both sides.
+    # Liquid fills a pit up to the top tile row of the lower ground beside it, so that it shows
+    # above the screen's bottom bar, which covers the two lowest rows of the level.
     top, deep = LIQUIDS[level.liquid]
     for c in range(COLUMNS):
         if ground[c]:
             continue
         sides = [h for h in (_nearest_ground(ground, c, -1), _nearest_ground(ground, c, 1)) if h]
-        surface = max(0, min(sides) - 2) if sides else 0
+        surface = max(0, min(sides) - 1) if sides else 0
         for b in range(surface + 1):
             if not out.roads[_row(b)][c]:
                 out.scenery[_row(b)][c] = top if b == surface else deep
