@@ -82,6 +82,25 @@ TEST_F(DesktopLauncher, ScreenshotsShowTheDemoAtTheirGameTimes) {
     }
 }
 
+TEST_F(DesktopLauncher, FullscreenFillsTheScreen) {
+    ASSERT_FALSE(ensureDisplay().empty());  // a 1280 × 800 screen
+    const fs::path shot = dir_ / "full.png";
+    ASSERT_EQ(run("--demo --fullscreen --data-dir '" + dir_.string() + "' --screenshot 0.1:'" + shot.string() +
+                  "' --quit-after 0.1"),
+              0)
+        << err_;
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    ASSERT_TRUE(eng::decodeImageFile(shot.string(), w, h, rgba));
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 800);
+    // The backdrop reaches every corner.
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{w - 3, 2}, std::pair{2, h - 3}, std::pair{w - 3, h - 3}}) {
+        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+        EXPECT_EQ(colourName(Rgb{rgba[i], rgba[i + 1], rgba[i + 2]}), "blue") << x << "," << y;
+    }
+}
+
 TEST_F(DesktopLauncher, WithoutADisplayItSaysHowToRunAndFails) {
     EXPECT_NE(run("--demo --data-dir '" + dir_.string() + "'", "env -u DISPLAY -u WAYLAND_DISPLAY"), 0);
     EXPECT_NE(err_.find("xvfb-run -a build/pellorin"), std::string::npos) << err_;

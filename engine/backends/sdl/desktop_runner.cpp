@@ -62,7 +62,16 @@ bool DesktopRunner::open(const GLContextAttributes& gl, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, gl.multisampleSamples);
 
     Uint32 flags = SDL_WINDOW_SHOWN | (options_.software ? 0 : SDL_WINDOW_OPENGL);
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options_.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the screen's size from the start: a GL window resized right after creation
+        // can keep drawing into a buffer of its first size.
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+            options_.width = mode.w;
+            options_.height = mode.h;
+        }
+    }
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.width, options_.height, flags);
     if (!window_ && !options_.software) {  // no GL visual: try without
