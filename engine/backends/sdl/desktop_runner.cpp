@@ -7,6 +7,7 @@
 
 #include "engine/backends/sdl/png_writer.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/edit_box.h"
 
 namespace eng::sdl {
 
@@ -138,8 +139,21 @@ void DesktopRunner::syncTextInput() {
     const bool want = engine().input().textFieldFocused();
     if (want == textInputActive_) return;
     textInputActive_ = want;
-    if (want) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (!want) {
+        SDL_StopTextInput();
+        return;
+    }
+    // The input method's candidate window opens just below the edit box.
+    if (auto* box = dynamic_cast<EditBox*>(engine().textFocus())) {
+        const Rect r = box->worldBoundingBox();
+        const Size window = windowPoints(), world = engine().windowSize();
+        const float sx = world.width > 0 ? window.width / world.width : 1;
+        const float sy = world.height > 0 ? window.height / world.height : 1;
+        SDL_Rect area{int(r.minX() * sx), int((world.height - r.maxY()) * sy), int(r.size.width * sx),
+                      int(r.size.height * sy)};
+        SDL_SetTextInputRect(&area);
+    }
+    SDL_StartTextInput();
 }
 
 bool DesktopRunner::pumpEvents() {
