@@ -2,6 +2,9 @@
 """Proves that platform quiz levels can be played under the game's physics.
 
     check_maps.py MAP.tmx ...       prints one report per map; exit status 1 when any map fails
+    check_maps.py --flights MAP.tmx prints the flights of the tour instead, one a line:
+                                    x y vx vy hold stop end_x end_top (points, points a second,
+                                    physics steps; hold and stop -1 for none)
 
 For each map it checks the file's structure (size, tile set, layers, the door object over the
 drawn door), that the hero starts clear of the ground, that there are exactly 20 question tiles,
@@ -283,6 +286,7 @@ class Flight:
         self.kind, self.steps, self.x, self.surface = kind, steps, x, surface
         self.touches = []     # (box, step, x, y)
         self.target = None    # landing node
+        self.launch = None    # (x, y, vx, vy, hold) of a simulated flight
         self.lock = 0         # updates before the next jump is accepted
 
 
@@ -292,6 +296,7 @@ def fly(world, surfaces_by_top, x, y, vx, vy, hold, slide=False):
     when the walk button is released. With `slide`, a fall that grazes the side of a tile
     slides down along it (the hero has no friction with the ground) instead of stopping."""
     touches, seen = [], set()
+    launch = (x, y, vx, vy, hold)
 
     def touch(px, py, step):
         for box in world.touched_boxes(px, py):
@@ -331,6 +336,7 @@ def fly(world, surfaces_by_top, x, y, vx, vy, hold, slide=False):
     if flight is None:
         flight = Flight(Flight.BLOCKED, MAX_FLIGHT_STEPS, x)
     flight.touches = touches
+    flight.launch = launch
     return flight
 
 
@@ -412,10 +418,11 @@ class Graph:
                 self._walk(a, b)
         self.linked = True
 
-    def shortest(self, source, taken, through_boxes=None):
+    def shortest(self, source, taken, through_boxes=None, prev=None):
         """Dijkstra over walks and flights that touch no box still present:
         {node: (seconds, points)}. With through_boxes(touch, taken) -> (node, steps) or None,
-        flights that stop at a box count too, ending where the hero falls after the touch."""
+        flights that stop at a box count too, ending where the hero falls after the touch.
+        `prev`, when given, receives node -> (previous node, flight or None, touch or None)."""
         best = {source: (0.0, 0.0)}
         queue = [(0.0, 0.0, source)]
         while queue:
@@ -423,7 +430,7 @@ class Graph:
             if best[n][0] < t:
                 continue
             here = self.nodes[n].x
-            steps = [(m, dd / WALK_SPEED, dd) for m, dd in self.walks[n]]
+            steps = [(m, dd / WALK_SPEED, dd, None, None) for m, dd in self.walks[n]]
             # Boxes touched by walking on this surface can always be taken first: the hero
             # stops where it stands.
             gone = taken | self.walk_boxes.get(self.nodes[n].surface.index, frozenset())
@@ -432,15 +439,17 @@ class Graph:
                 if touch is None:
                     if f.kind == Flight.LANDED:
                         steps.append((f.target, max(f.steps, f.lock) * UPDATE_TIME,
-                                      abs(f.x - here)))
+                                      abs(f.x - here), f, None))
                 elif through_boxes is not None:
                     fall = through_boxes(touch, taken)
                     if fall[0] is not None:
                         steps.append((fall[0], (touch[1] + fall[1]) * UPDATE_TIME,
-                                      abs(touch[2] - here)))
-            for m, dt, dd in steps:
+                                      abs(touch[2] - here), f, touch))
+            for m, dt, dd, f, touch in steps:
                 if t + dt < best.get(m, (math.inf,))[0]:
                     best[m] = (t + dt, d + dd)
+                    if prev is not None:
+                        prev[m] = (n, f, touch)
                     heapq.heappush(queue, (t + dt, d + dd, m))
         return best
 
@@ -472,6 +481,7 @@ class Report:
         self.pit_widths = []          # tiles, left to right
         self.boxes_over_pits = 0
         self.highest = None           # points above the bottom of the highest place stood on
+        self.replay = []              # flights of the tour: ((x, y, vx, vy, hold), stop, x, top)
 
     @property
     def ok(self):
@@ -601,24 +611,45 @@ def search(world, report):
     start_node = graph.node(start.surface, start.x)
     drops = {}
 
-    def drop(touch, taken):
-        """Touching a box stops the hero, which falls straight down; the box is gone. The
-        landing node, or None when the fall kills or touches a second box."""
+    def fall_after(touch):
         box, step, x, y = touch
         key = (box, round(x, 1), round(y, 1))
         if key not in drops:
             drops[key] = fly(world, by_top, x, y, 0.0, 0.0, None, slide=True)
-        f = drops[key]
-        if f.kind != Flight.LANDED or first_touch(f, taken | {box}) is not None:
+        return drops[key]
+
+    def drop(touch, taken):
+        """Touching a box stops the hero, which falls straight down; the box is gone. The
+        landing node, or None when the fall kills or touches a second box."""
+        f = fall_after(touch)
+        if f.kind != Flight.LANDED or first_touch(f, taken | {touch[0]}) is not None:
             return None, 0
         return graph.node(f.surface, f.x), f.steps
+
+    def record(f, touch):
+        """Adds a flight of the tour to report.replay: where it starts, the step at which a
+        box stops it (-1: none), and where it comes to stand."""
+        if f.launch is None:
+            return          # a box touched while walking
+        end = f if touch is None else fall_after(touch)
+        report.replay.append((f.launch, -1 if touch is None else touch[1], end.x, end.surface.top))
+
+    def record_path(prev, node):
+        legs = []
+        while node in prev:
+            node, f, touch = prev[node]
+            if f is not None:
+                legs.append((f, touch))
+        for f, touch in reversed(legs):
+            record(f, touch)
 
     # Take boxes one at a time, the cheapest first among those after which the hero can walk
     # back to where it was; when there is none, one after which the door can still be reached.
     taken, here, total = set(), start_node, 0.0
     touchable, died, left_map = set(), False, False
     while True:
-        dist = graph.shortest(here, taken)
+        prev = {}
+        dist = graph.shortest(here, taken, prev=prev)
         candidates = []
         for n in dist:
             for f in graph.flights[n]:
@@ -628,10 +659,10 @@ def search(world, report):
                     left_map = left_map or f.kind == Flight.LEFT_MAP
                     continue
                 touchable.add(t[0])
-                candidates.append((dist[n][0] + t[1] * UPDATE_TIME, t))
+                candidates.append((dist[n][0] + t[1] * UPDATE_TIME, t, n, f))
         candidates.sort(key=lambda c: c[0])
         chosen, fallback, tried = None, None, set()
-        for cost, t in candidates:
+        for cost, t, n, f in candidates:
             key = (t[0], round(t[2]), round(t[3]))
             if key in tried:
                 continue
@@ -640,7 +671,7 @@ def search(world, report):
             if landing is None:
                 continue
             after = taken | {t[0]}
-            choice = (cost + steps * UPDATE_TIME, t[0], landing)
+            choice = (cost + steps * UPDATE_TIME, t[0], landing, n, f, t)
             back = graph.shortest(landing, after)
             if here in back:
                 chosen = choice
@@ -652,6 +683,8 @@ def search(world, report):
         if chosen is None:
             break
         total += chosen[0]
+        record_path(prev, chosen[3])
+        record(chosen[4], chosen[5])
         taken.add(chosen[1])
         here = chosen[2]
 
@@ -670,7 +703,8 @@ def search(world, report):
                                  % where)
     stood = graph.shortest(start_node, taken, drop)
     report.highest = max(graph.nodes[n].surface.top for n in stood)
-    final = graph.shortest(here, taken, drop)
+    prev = {}
+    final = graph.shortest(here, taken, drop, prev)
     ends = [final[n][0] for n in door_nodes if n in final]
     report.door_reachable = bool(ends)
     if not ends:
@@ -680,6 +714,7 @@ def search(world, report):
                              "column %d)" % int(farthest // 40))
         return
     report.tour_seconds = total + min(ends)
+    record_path(prev, min((n for n in door_nodes if n in final), key=lambda n: final[n][0]))
     # The shortest route without touching a box; when boxes stand in every way, the shortest
     # with the boxes of the tour gone (touching those still there), else the tour itself.
     route = graph.shortest(start_node, set())
@@ -691,11 +726,13 @@ def search(world, report):
 
 
 def main(argv):
-    if len(argv) < 2:
+    flights = "--flights" in argv
+    paths = [a for a in argv[1:] if a != "--flights"]
+    if not paths:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
     failed = False
-    for path in argv[1:]:
+    for path in paths:
         try:
             with open(path, encoding="utf-8") as f:
                 text = f.read()
@@ -704,7 +741,12 @@ def main(argv):
             failed = True
             continue
         report = check_text(text, os.path.basename(path))
-        print(report.text())
+        if flights:
+            for (x, y, vx, vy, hold), stop, end_x, end_top in report.replay:
+                print("%.4f %.4f %.4f %.4f %d %d %.4f %.1f"
+                      % (x, y, vx, vy, -1 if hold is None else hold, stop, end_x, end_top))
+        else:
+            print(report.text())
         failed = failed or not report.ok
     return 1 if failed else 0
 
