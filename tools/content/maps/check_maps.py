@@ -2,7 +2,7 @@
 """Proves that platform quiz levels can be played under the game's physics.
 
     check_maps.py MAP.tmx ...       prints one report per map; exit status 1 when any map fails
-    check_maps.py --flights MAP.tmx prints the flights of the tour instead, one a line:
+    check_maps.py --flights MAP.tmx prints the start's fall and the tour's flights, one a line:
                                     x y vx vy hold stop end_x end_top (points, points a second,
                                     physics steps; hold and stop -1 for none)
 
@@ -481,7 +481,8 @@ class Report:
         self.pit_widths = []          # tiles, left to right
         self.boxes_over_pits = 0
         self.highest = None           # points above the bottom of the highest place stood on
-        self.replay = []              # flights of the tour: ((x, y, vx, vy, hold), stop, x, top)
+        self.replay = []              # the fall at the start and the flights of the tour:
+                                      # ((x, y, vx, vy, hold), stop, x, top)
 
     @property
     def ok(self):
@@ -609,6 +610,7 @@ def search(world, report):
         report.errors.append("the hero does not land clear of boxes after the start")
         return
     start_node = graph.node(start.surface, start.x)
+    report.replay.append((start.launch, -1, start.x, start.surface.top))
     drops = {}
 
     def fall_after(touch):
