@@ -35,5 +35,10 @@ inline constexpr StoredInt money658{"money_game658", 300};
 // Main-menu builds since install (or since the consent was declined twice); 0 = consent due.
 inline constexpr StoredInt appUseTime{"appUseTime_new", 0};
 
+// Level `level` (1 or more) is open when it is at most one past `finished`, and it is the next to
+// play when exactly one past. Any stored value compares without overflow (INT_MAX included).
+inline bool isLevelOpen(int level, int finished) { return level - 1 <= finished; }
+inline bool isNextLevel(int level, int finished) { return level - 1 == finished; }
+
 }  // namespace progress
 }  // namespace game

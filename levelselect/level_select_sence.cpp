@@ -68,7 +68,7 @@ void LevelSelectSence::initCurrentPageObj() {
 }
 
 void LevelSelectSence::addSpriteIcon(int cell, int level, float scale) {
-    const bool closed = finishGateId_ + 1 < level;
+    const bool closed = !game::progress::isLevelOpen(level, finishGateId_);
     eng::Ref<eng::Sprite> icon = game::loadedSprite(closed ? game_.closedIcon : game_.openIcon);
     eng::Vec2 position{0, 0};
     if (cell >= 1 && cell <= game_.perPage) {
@@ -88,7 +88,7 @@ void LevelSelectSence::addSpriteIcon(int cell, int level, float scale) {
     number->setColor({0, 0, 0});
     addChild(number, 2);
 
-    if (level == finishGateId_ + 1) {
+    if (game::progress::isNextLevel(level, finishGateId_)) {
         game::scaleBigToSmallRepeat(*icon);
         game::scaleBigToSmallRepeat(*number);
     }
@@ -149,7 +149,7 @@ void LevelSelectSence::touchEnded(const eng::Touch& touch) {
     for (eng::Sprite* icon : iconList_) {
         if (!game::hits(icon, point)) continue;
         const int level = icon->tag();
-        if (level > finishGateId_ + 1) {
+        if (!game::progress::isLevelOpen(level, finishGateId_)) {
             game::playEffect("ef_error.mp3");
             return;
         }

@@ -67,7 +67,7 @@ bool GateSence::init() {
     // A stored entry outside the list centres the nearest one.
     if (listView_->itemCount() > 0) {
         const int last = static_cast<int>(listView_->itemCount()) - 1;
-        listView_->jumpToItem(static_cast<size_t>(std::clamp(itemNo - 1, 0, last)), {0.5f, 0.5f}, {0.5f, 0.5f});
+        listView_->jumpToItem(static_cast<size_t>(std::clamp(itemNo, 1, last + 1) - 1), {0.5f, 0.5f}, {0.5f, 0.5f});
     }
 
     game::enableSceneListeners(*this);
@@ -76,7 +76,8 @@ bool GateSence::init() {
 }
 
 int GateSence::pageOfNextLevel(int finished, int total, int perPage) {
-    const int next = std::min(finished + 1, total);
+    // Compared before adding, so that a stored INT_MAX cannot overflow.
+    const int next = finished < total ? finished + 1 : total;
     return (next - 1) / perPage + 1;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "levelselect/page.h"
 
 namespace {
@@ -8,6 +11,13 @@ struct PageCase {
     int p, n, k, s;  // current page, records, records a page, window size
     int pageCount, pageRecordNo, next, prev, scopeStart, scopeLast;
 };
+
+std::string caseName(const PageCase& c) {
+    return "p" + std::to_string(c.p) + "_n" + std::to_string(c.n) + "_k" + std::to_string(c.k) + "_s" +
+           std::to_string(c.s);
+}
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << caseName(c); }
 
 void expectDerived(const Page& page, const PageCase& c) {
     EXPECT_EQ(page.getPageCount(), c.pageCount);
@@ -48,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A partly filled last page is still a page; its size is not shortened.
         PageCase{3, 45, 20, 10, 3, 40, 3, 2, 1, 3},
         // Fewer pages than the window: the whole range for every page.
-        PageCase{2, 140, 28, 10, 5, 28, 3, 1, 1, 5}, PageCase{4, 140, 28, 10, 5, 84, 5, 3, 1, 5}));
+        PageCase{2, 140, 28, 10, 5, 28, 3, 1, 1, 5}, PageCase{4, 140, 28, 10, 5, 84, 5, 3, 1, 5}),
+    [](const testing::TestParamInfo<PageCase>& info) { return caseName(info.param); });
 
 TEST(Page, TwoArgumentFormUsesFourRecordsAndWindowTen) {
     const Page page(3, 10);

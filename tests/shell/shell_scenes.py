@@ -1,6 +1,12 @@
 """Script pieces and dump look-ups shared by the shell's scenario tests."""
 
+import contextlib
+import os
+import sqlite3
+
 from harness import nodes_showing
+
+INT_MAX, INT_MIN = 2**31 - 1, -2**31
 
 # Launch and wait until the menu runs (the loads all finish in the first frames).
 TO_MENU = "wait 0.1\n"
@@ -34,3 +40,10 @@ def one(nodes, picture=None, text=None):
 def centre(node):
     x, y, w, h = node["box"]
     return (x + w / 2, y + h / 2)
+
+
+def write_store(data_dir, values):
+    """Puts integers straight into the progress store of `data_dir`, for values a script cannot store."""
+    with contextlib.closing(sqlite3.connect(os.path.join(data_dir, "progress.sqlite3"))) as db, db:
+        db.execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER)")
+        db.executemany("INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)", values.items())

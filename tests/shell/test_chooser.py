@@ -3,7 +3,8 @@
 import unittest
 
 from harness import TempDataDir, run
-from shell_scenes import MENU_TO_CHOOSER, TO_MENU, centre, choose, one, scene_time, to_level_select
+from shell_scenes import (INT_MAX, INT_MIN, MENU_TO_CHOOSER, TO_MENU, centre, choose, one, scene_time,
+                          to_level_select, write_store)
 
 # Level-select scene, its levels a page and its two icon pictures, by chooser entry.
 PAGED = {
@@ -38,24 +39,29 @@ class Chooser(unittest.TestCase):
         plays = [e for e in trace.of("music", op="play") if e["t"] >= gate_t]
         self.assertEqual([(e["file"], e["loop"]) for e in plays], [("bgmusic_gate.mp3", True)])
 
-    def test_list_scrolls_the_stored_entry_into_the_middle(self):
+    def check_centred(self, nodes, entry):
         # As far as the list goes: it does not scroll past its ends, so the end entries stay short of it.
+        width = one(nodes, "gate1.png")["box"][2]
+        content = 4 * width + 3 * 20
+        wanted = 400 - ((entry - 1) * (width + 20) + width / 2)
+        offset = min(0, max(800 - content, wanted))
+        self.assertAlmostEqual(one(nodes, "gate1.png")["box"][0], offset, places=1)
+        x, _, w, _ = one(nodes, f"gate{entry}.png")["box"]
+        self.assertTrue(0 <= x and x + w <= 800, "the stored entry is not wholly in view")
+
+    def test_list_scrolls_the_stored_entry_into_the_middle(self):
         for entry in (1, 2, 3, 4):
             with self.subTest(entry=entry):
                 nodes = run(f"store savedItemNo {entry}\n" + TO_MENU + MENU_TO_CHOOSER + "dump\n").last_dump()
-                width = one(nodes, "gate1.png")["box"][2]
-                content = 4 * width + 3 * 20
-                wanted = 400 - ((entry - 1) * (width + 20) + width / 2)
-                offset = min(0, max(800 - content, wanted))
-                self.assertAlmostEqual(one(nodes, "gate1.png")["box"][0], offset, places=1)
-                x, _, w, _ = one(nodes, f"gate{entry}.png")["box"]
-                self.assertTrue(0 <= x and x + w <= 800, "the stored entry is not wholly in view")
+                self.check_centred(nodes, entry)
 
-    def test_a_stored_entry_outside_the_list_still_builds_the_chooser(self):
-        for entry in (0, -3, 9):
-            with self.subTest(entry=entry):
-                trace = run(f"store savedItemNo {entry}\n" + TO_MENU + MENU_TO_CHOOSER + "dump\n")
+    def test_a_stored_entry_outside_the_list_centres_the_nearest(self):
+        for stored, nearest in ((0, 1), (-3, 1), (INT_MIN, 1), (9, 4), (INT_MAX, 4)):
+            with self.subTest(stored=stored), TempDataDir() as data:
+                write_store(data, {"savedItemNo": stored})
+                trace = run(TO_MENU + MENU_TO_CHOOSER + "dump\n", data_dir=data)
                 self.assertEqual(trace.dumps[-1]["scene"], "GateSence")
+                self.check_centred(trace.last_dump(), nearest)
 
     def test_choice_opens_the_page_of_the_next_level(self):
         cases = [  # (entry, finished, page)

@@ -3,7 +3,7 @@
 import unittest
 
 from harness import run
-from shell_scenes import one, scene_time, to_level_select
+from shell_scenes import INT_MAX, one, scene_time, to_level_select
 
 
 class Game:
@@ -114,9 +114,10 @@ class PageLayout(unittest.TestCase):
         self.check_first_page(G656, "1024x600", 1024, 600)
 
     def test_all_finished_opens_the_last_page_with_nothing_pulsing(self):
-        for game in GAMES:
-            with self.subTest(game=game.scene):
-                trace = open_at(game, game.total, then="dump\n")
+        # Any stored value beyond the total, the largest one too, opens every level.
+        for game, finished in [(g, f) for g in GAMES for f in (g.total, INT_MAX)]:
+            with self.subTest(game=game.scene, finished=finished):
+                trace = open_at(game, finished, then="dump\n")
                 nodes = trace.last_dump()
                 self.assertEqual(first_level(trace, game), game.total - game.per_page + 1)
                 self.assertTrue(all(n["picture"] == game.open_icon for n in icons(nodes, game)))
