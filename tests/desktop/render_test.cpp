@@ -112,6 +112,12 @@ TEST_P(DesktopRender, FilteringFollowsTheTexture) {
     EXPECT_GE(at(170, 140).r, 250);
     EXPECT_GT(at(155, 52).r, 40);
     EXPECT_LT(at(165, 52).r, 215);
+    // Switching the filter of a picture already on the GPU takes effect at the next frame.
+    hard->texture()->setAntiAlias(true);
+    soft->texture()->setAntiAlias(false);
+    capture();
+    EXPECT_GT(at(155, 140).r, 40);
+    EXPECT_LE(at(155, 52).r, 5);
 }
 
 TEST_P(DesktopRender, ChangedPixelsUploadAgainAndUnchangedOnesDoNot) {

@@ -18,6 +18,7 @@ struct GpuCopy {
     SDL_Texture* texture = nullptr;
     SDL_Renderer* owner = nullptr;
     std::weak_ptr<int> alive;
+    bool linear = true;
     ~GpuCopy() {
         if (texture && !alive.expired()) SDL_DestroyTexture(texture);
     }
@@ -64,8 +65,13 @@ Renderer::Output Renderer::outputSize() const {
 
 SDL_Texture* Renderer::gpuTexture(const Texture& tex) {
     auto* copy = static_cast<GpuCopy*>(tex.gpu.get());
-    if (copy && copy->owner == renderer_ && !copy->alive.expired() && tex.gpuGeneration == tex.generation())
+    if (copy && copy->owner == renderer_ && !copy->alive.expired() && tex.gpuGeneration == tex.generation()) {
+        if (copy->linear != tex.antiAlias()) {  // the filter may change without new pixels
+            copy->linear = tex.antiAlias();
+            SDL_SetTextureScaleMode(copy->texture, copy->linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
         return copy->texture;
+    }
     if (tex.width() <= 0 || tex.height() <= 0 ||
         tex.pixels().size() < size_t(tex.width()) * size_t(tex.height()) * 4)
         return nullptr;
@@ -77,7 +83,8 @@ SDL_Texture* Renderer::gpuTexture(const Texture& tex) {
     if (!fresh->texture) return nullptr;
     SDL_UpdateTexture(fresh->texture, nullptr, tex.pixels().data(), tex.width() * 4);
     SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);  // straight alpha
-    SDL_SetTextureScaleMode(fresh->texture, tex.antiAlias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    fresh->linear = tex.antiAlias();
+    SDL_SetTextureScaleMode(fresh->texture, fresh->linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     tex.gpu = fresh;
     tex.gpuGeneration = tex.generation();
     ++uploads_;
