@@ -1,6 +1,7 @@
 #include "scenes/menu_sence.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "app/design.h"
 #include "app/effects.h"
@@ -104,7 +105,8 @@ void MenuSence::doDelayExitCallback(eng::Node*) { eng::engine().quit(); }
 
 void MenuSence::accordAppUseTimeShowYszc() {
     const int uses = game::progress::appUseTime.get();
-    game::progress::appUseTime.set(uses + 1);
+    // The count stops at the largest int rather than wrap round to a due consent.
+    game::progress::appUseTime.set(uses < std::numeric_limits<int>::max() ? uses + 1 : uses);
     if (uses == 0) showFirstDialog();
 }
 

@@ -1,11 +1,12 @@
 """The launch, the loading scene and the main menu, end to end through the headless driver."""
 
+import ctypes
 import os
 import tempfile
 import unittest
 
 from harness import PACKAGE, TempDataDir, nodes_showing, run
-from shell_scenes import MENU_TO_CHOOSER, TO_MENU, one, scene_time
+from shell_scenes import INT_MAX, MENU_TO_CHOOSER, TO_MENU, one, scene_time
 
 
 class Launch(unittest.TestCase):
@@ -20,6 +21,13 @@ class Launch(unittest.TestCase):
         self.assertEqual(trace.of("music", op="play")[0]["file"], "bgmusic_menu.mp3")
         self.assertTrue(trace.of("music", op="play")[0]["loop"])
         self.assertEqual(trace.stores(), [("appUseTime_new", 1)])
+
+    def test_each_menu_build_counts_itself_without_wrapping(self):
+        for stored, written in ((None, 1), (41, 42), (-7, -6), (INT_MAX, INT_MAX)):
+            with self.subTest(stored=stored):
+                setup = "" if stored is None else f"store appUseTime_new {stored}\n"
+                trace = run(setup + TO_MENU)
+                self.assertEqual(trace.stores(), [("appUseTime_new", written)])
 
     def test_loading_ignores_touches_and_keys(self):
         # Input arrives before the first frame delivers the loads: nothing may react to it.
@@ -105,6 +113,25 @@ class MenuLayout(unittest.TestCase):
         # One every 0.25 s, each gone after 0.8 s: never more than four at once.
         self.assertGreater(min(counts[2:]), 0)
         self.assertLessEqual(max(counts), 4)
+
+
+    def test_sparkle_places_are_the_seeded_draws_across_then_up(self):
+        # The menu seeds rand() with the clock's seconds at its build; each update draws x first, then y.
+        libc = ctypes.CDLL(None)
+        for seconds in (1_000_000, 1_700_000_123):
+            with self.subTest(time=seconds):
+                # Updates at 0.275, 0.525 and 0.775 s; each sparkle lasts 0.8 s.
+                stars = [n for n in run("wait 0.85\ndump\n", time=seconds).last_dump()
+                         if (n.get("picture") or "").startswith("star_ani")]
+                libc.srand(seconds)
+                expected = []
+                for _ in range(3):
+                    px = libc.rand() % 81 + 10
+                    expected.append([800 / 100 * px, 480 / 100 * (libc.rand() % 61 + 20)])
+                self.assertEqual(len(stars), 3)
+                for star, (x, y) in zip(stars, expected):
+                    self.assertAlmostEqual(star["pos"][0], x, places=3)
+                    self.assertAlmostEqual(star["pos"][1], y, places=3)
 
 
 class MenuTouches(unittest.TestCase):
