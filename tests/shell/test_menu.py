@@ -2,6 +2,7 @@
 
 import ctypes
 import os
+import plistlib
 import tempfile
 import unittest
 
@@ -28,6 +29,18 @@ class Launch(unittest.TestCase):
                 setup = "" if stored is None else f"store appUseTime_new {stored}\n"
                 trace = run(setup + TO_MENU)
                 self.assertEqual(trace.stores(), [("appUseTime_new", written)])
+
+    def test_loading_layout_follows_the_window(self):
+        # The first command runs before the first frame, so the dump shows the loading scene.
+        trace = run("dump\n", window="1024x600")
+        self.assertEqual(trace.dumps[0]["scene"], "LoadingSence")
+        nodes = [n for n in trace.last_dump() if n["depth"] == 1]
+        got = [(n.get("picture") or n["text"], n["pos"], n["scale"], n["z"]) for n in nodes]
+        scale = [1024 / 800, 600 / 480]
+        with open(os.path.join(PACKAGE, "strings.plist"), "rb") as catalogue:
+            loading = plistlib.load(catalogue)["loading"]
+        self.assertEqual(got, [("menubg.png", [512, 300], scale, -1), (loading, [512, 330], scale, 0),
+                               ("0%", [512, 270], scale, 0)])
 
     def test_loading_ignores_touches_and_keys(self):
         # Input arrives before the first frame delivers the loads: nothing may react to it.
