@@ -1,6 +1,7 @@
 #include "levelselect/game657_gate_sence.h"
 
 #include "app/scene_shape.h"
+#include "games/game657/game657_game_sence.h"
 
 int Game657GateSence::curentPageNo = 1;
 bool Game657GateSence::changeBgMusic = true;
@@ -22,7 +23,7 @@ const LevelSelectGame Game657GateSence::data{
     .curentPageNo = &Game657GateSence::curentPageNo,
     .changeBgMusic = &Game657GateSence::changeBgMusic,
     .createScene = &Game657GateSence::createScene,
-    .openPlayScene = nullptr,  // the idiom game's play scene, once it exists
+    .openPlayScene = &Game657GameSence::createScene,
 };
 
 Game657GateSence::Game657GateSence() : LevelSelectSence(data) {}
