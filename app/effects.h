@@ -60,6 +60,6 @@ void stopBlinkAndHidden(eng::Node& node);
 // a + rand() % (b - a + 1): a random integer in [a, b]. The caller passes a <= b.
 int range_random(int a, int b);
 // The level after `id`, capped at the game's last level.
-inline int getNextId(int id, int lastLevel) { return id + 1 < lastLevel ? id + 1 : lastLevel; }
+inline int getNextId(int id, int lastLevel) { return id < lastLevel ? id + 1 : lastLevel; }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "app/design.h"
@@ -104,7 +105,8 @@ TEST(Effects, RangeRandomStaysInItsClosedRange) {
 TEST(Effects, NextIdStopsAtTheLastLevel) {
     const struct {
         int id, last, next;
-    } cases[] = {{14, 15, 15}, {15, 15, 15}, {139, 140, 140}, {140, 140, 140}, {1, 336, 2}, {336, 336, 336}};
+    } cases[] = {{14, 15, 15}, {15, 15, 15}, {139, 140, 140}, {140, 140, 140}, {1, 336, 2}, {336, 336, 336},
+                 {std::numeric_limits<int>::max(), 15, 15}};
     for (const auto& c : cases) EXPECT_EQ(game::getNextId(c.id, c.last), c.next) << c.id << " of " << c.last;
 }
 
