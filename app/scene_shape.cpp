@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/design.h"
+#include "engine/resources/texture.h"
 #include "engine/resources/texture_cache.h"
 #include "engine/runtime/engine.h"
 
@@ -38,10 +39,16 @@ bool hitsVisible(const eng::Node* node, eng::Vec2 world) {
     return node && node->visibleInTree() && hits(node, world);
 }
 
-std::string numberedPicture(const char* base, int n) {
+std::string numberedName(const char* prefix, int n, const char* suffix) {
     char name[128];
-    std::snprintf(name, sizeof name, "%s%d%s", base, n, ".png");
+    std::snprintf(name, sizeof name, "%s%d%s", prefix, n, suffix);
     return name;
+}
+
+std::string numberedPicture(const char* base, int n) { return numberedName(base, n, ".png"); }
+
+void setSmooth(eng::Sprite& sprite) {
+    if (sprite.texture()) sprite.texture()->setAntiAlias(true);
 }
 
 }  // namespace game

@@ -52,7 +52,12 @@ bool hits(const eng::Node* node, eng::Vec2 world);
 // The same, but only while the node and its ancestors are visible.
 bool hitsVisible(const eng::Node* node, eng::Vec2 world);
 
+// "%s%d%s" of prefix, n and suffix: numberedName("ef_win", 3, ".mp3") is "ef_win3.mp3".
+std::string numberedName(const char* prefix, int n, const char* suffix);
 // "%s%d%s" of base, n and ".png": numberedPicture("star_ani", 2) is "star_ani2.png".
 std::string numberedPicture(const char* base, int n);
+
+// Switches the sprite's texture to linear (anti-aliased) filtering; an empty sprite is left alone.
+void setSmooth(eng::Sprite& sprite);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "levelselect/game656_gate_sence.h"
 
 #include "app/scene_shape.h"
+#include "games/game656/game656_game_sence.h"
 
 int Game656GateSence::curentPageNo = 1;
 bool Game656GateSence::changeBgMusic = true;
@@ -22,7 +23,7 @@ const LevelSelectGame Game656GateSence::data{
     .curentPageNo = &Game656GateSence::curentPageNo,
     .changeBgMusic = &Game656GateSence::changeBgMusic,
     .createScene = &Game656GateSence::createScene,
-    .openPlayScene = nullptr,  // the fill-in game's play scene, once it exists
+    .openPlayScene = &Game656GameSence::createScene,
 };
 
 Game656GateSence::Game656GateSence() : LevelSelectSence(data) {}
