@@ -68,6 +68,7 @@ class Rounds(unittest.TestCase):
             {taps([other])}
             wait {ROUND}
             dump
+            {taps([cells[0]])}
             wait {POINTS_FLIGHT}
             dump
         """)
@@ -85,6 +86,7 @@ class Rounds(unittest.TestCase):
         effects = p.effects()
         self.assertEqual(effects[:4], ["ef_btn.mp3"] * 4)
         self.assertRegex(effects[4], r"^game657_round_right[1-3]\.mp3$")
+        # A solved cell is no longer a cell: tapping it is silent.
         self.assertEqual(effects[5:], ["game657_wrong.mp3", "game657_money.mp3"])
         fourth = p.of("effect", file="ef_btn.mp3")[3]["t"]
         arrived = p.of("effect", file="game657_money.mp3")[0]["t"]
