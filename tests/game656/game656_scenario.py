@@ -69,9 +69,9 @@ def level_script(level, body, *, finished=None, money=None, sound=True):
     return "\n".join(lines) + "\n" + body
 
 
-def play(level, body, **kw):
-    """Runs level_script and returns a Play over its trace."""
-    return Play(run(level_script(level, body, **kw)), level)
+def play(level, body, *, package=None, **kw):
+    """Runs level_script (on another package folder when given) and returns a Play over its trace."""
+    return Play(run(level_script(level, body, **kw), package=package), level)
 
 
 class Play:
