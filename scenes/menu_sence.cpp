@@ -8,12 +8,16 @@
 #include "app/game_util.h"
 #include "app/progress.h"
 #include "app/scene_shape.h"
+#include "app/web_settings.h"
 #include "engine/actions/action.h"
 #include "engine/data/catalogue.h"
 #include "engine/scene/label.h"
 #include "engine/resources/texture_cache.h"
 #include "engine/runtime/engine.h"
 #include "engine/services/audio.h"
+#include "engine/services/browser.h"
+#include "engine/services/host_bridge.h"
+#include "scenes/comment_sence.h"
 #include "scenes/gate_sence.h"
 
 namespace {
@@ -21,6 +25,8 @@ constexpr const char* kMenuMusic = "bgmusic_menu.mp3";
 constexpr const char* kSoundOnPicture = "btn_sound_open.png";
 constexpr const char* kSoundOffPicture = "btn_sound_close.png";
 constexpr int kTitleCount = 4;
+constexpr const char* kPrivacyPolicyPath = "/html/yszc/yszc_pellorin.html";
+constexpr const char* kUserAgreementPath = "/html/yhxy/yhxy_pellorin.html";
 }  // namespace
 
 eng::Ref<eng::Scene> MenuSence::createScene() { return game::sceneWithLayer<MenuSence>(); }
@@ -96,8 +102,10 @@ void MenuSence::titleMoveCallback(eng::Node* node) {
 }
 
 void MenuSence::doDelayExit() {
-    // The delay runs on the layer: it only needs a node that runs until the app ends.
-    runAction(eng::sequence(
+    exiting_ = true;
+    // Hidden nodes still run actions, so the dialog's own exit button carries the delay.
+    eng::Node* carrier = secondExitBtn_ ? secondExitBtn_ : this;
+    carrier->runAction(eng::sequence(
         {eng::delay(0.2f), eng::callback([this](eng::Node* node) { doDelayExitCallback(node); })}));
 }
 
@@ -116,12 +124,14 @@ void MenuSence::initConsentDialogs() {
     struct Picture {
         const char* file;
         float px, py, sx, sy;
+        eng::Node** keep = nullptr;  // where the touch handler finds the node again
     };
     struct Text {
         const char* key;
         float size, px, py;
         eng::Color3 color;
         eng::Size box;  // 0 x 0: the text's own size
+        eng::Node** keep = nullptr;
     };
     auto build = [this](std::vector<eng::Node*>& nodes, std::initializer_list<Picture> pictures,
                         std::initializer_list<Text> texts) {
@@ -132,6 +142,7 @@ void MenuSence::initConsentDialogs() {
             sprite->setVisible(false);
             addChild(sprite, kDialogZ);
             nodes.push_back(sprite.get());
+            if (p.keep) *p.keep = sprite.get();
         }
         const eng::Catalogue& catalogue = eng::engine().catalogue();
         for (const Text& t : texts) {
@@ -143,17 +154,20 @@ void MenuSence::initConsentDialogs() {
             label->setVisible(false);
             addChild(label, kDialogZ);
             nodes.push_back(label.get());
+            if (t.keep) *t.keep = label.get();
         }
     };
     build(firstDialog_,
           {{"yszc_blackbg.png", 50, 50, 1, 1}, {"yszc_bg.png", 51, 42, 0.46f, 0.7f},
-           {"yszc_btn_cancel.png", 37, 11, 0.5f, 0.5f}, {"yszc_btn_ok.png", 63, 11, 0.5f, 0.5f}},
+           {"yszc_btn_cancel.png", 37, 11, 0.5f, 0.5f, &firstDeclineBtn_},
+           {"yszc_btn_ok.png", 63, 11, 0.5f, 0.5f, &firstAgreeBtn_}},
           {{"yszc_yyxy_title", 60, 50, 69, kBlack, {}}, {"yszc_yyxy_content", 38, 50, 33, kBlack, {690, 500}},
-           {"yszc_yyxy_dianjichakan", 38, 34, 28, kBlack, {}}, {"yszc_title", 38, 45, 28, kBlue, {}},
-           {"yszc_yyxy_ji", 38, 53, 28, kBlack, {}}, {"yhxy_title", 38, 61, 28, kBlue, {}}});
+           {"yszc_yyxy_dianjichakan", 38, 34, 28, kBlack, {}}, {"yszc_title", 38, 45, 28, kBlue, {}, &policyLink_},
+           {"yszc_yyxy_ji", 38, 53, 28, kBlack, {}}, {"yhxy_title", 38, 61, 28, kBlue, {}, &agreementLink_}});
     build(secondDialog_,
           {{"yszc_blackbg.png", 50, 50, 1, 1}, {"yszc_bg.png", 51, 39, 0.46f, 0.4f},
-           {"yszc_btn_second_exit.png", 37, 25, 0.5f, 0.5f}, {"yszc_btn_second_ok.png", 63, 25, 0.5f, 0.5f}},
+           {"yszc_btn_second_exit.png", 37, 25, 0.5f, 0.5f, &secondExitBtn_},
+           {"yszc_btn_second_ok.png", 63, 25, 0.5f, 0.5f, &secondAgreeBtn_}},
           {{"second_yszc_yhxy_title", 60, 50, 53, kBlack, {}},
            {"second_yszc_yyxy_content", 38, 50, 35, kBlack, {710, 200}}});
 }
@@ -163,13 +177,52 @@ void MenuSence::setDialogVisible(std::vector<eng::Node*>& nodes, bool& flag, boo
     flag = visible;
 }
 
-void MenuSence::showFirstDialog() {
-    // The dialog's buttons do not act yet, so it stays hidden rather than trap every touch.
+void MenuSence::showFirstDialog() { setDialogVisible(firstDialog_, firstDialogShowing_, true); }
+
+void MenuSence::touchFirstDialog(eng::Vec2 point) {
+    if (game::hitsVisible(firstAgreeBtn_, point)) {
+        game::playEffect("ef_btn.mp3");
+        setDialogVisible(firstDialog_, firstDialogShowing_, false);
+        reportConsent(true);
+    } else if (game::hitsVisible(firstDeclineBtn_, point)) {
+        game::playEffect("ef_btn.mp3");
+        setDialogVisible(firstDialog_, firstDialogShowing_, false);
+        setDialogVisible(secondDialog_, secondDialogShowing_, true);
+    } else if (game::hitsVisible(policyLink_, point)) {
+        game::playEffect("ef_btn.mp3");
+        eng::engine().browser().open(game::settings::webAddress(kPrivacyPolicyPath));
+    } else if (game::hitsVisible(agreementLink_, point)) {
+        game::playEffect("ef_btn.mp3");
+        eng::engine().browser().open(game::settings::webAddress(kUserAgreementPath));
+    }
 }
 
-void MenuSence::touchFirstDialog(eng::Vec2) {}
+void MenuSence::touchSecondDialog(eng::Vec2 point) {
+    if (game::hitsVisible(secondAgreeBtn_, point)) {
+        game::playEffect("ef_btn.mp3");
+        setDialogVisible(secondDialog_, secondDialogShowing_, false);
+        reportConsent(true);
+    } else if (game::hitsVisible(secondExitBtn_, point)) {
+        game::playEffect("ef_btn.mp3");
+        setDialogVisible(secondDialog_, secondDialogShowing_, false);
+        reportConsent(false);
+        // Back to 0 so the first dialog shows again at the next launch.
+        game::progress::appUseTime.set(0);
+        doDelayExit();
+    }
+}
 
-void MenuSence::touchSecondDialog(eng::Vec2) {}
+void MenuSence::reportConsent(bool agreed) {
+    eng::HostBridge& host = eng::engine().host();
+    const eng::HostMethod activityOf =
+        host.findStaticMethod(game::settings::kHostActivityClass, "rtnActivity", "()Ljava/lang/Object;");
+    const eng::HostMethod answer =
+        host.findMethod(game::settings::kHostActivityClass, "isUserAgreeYszc", "(Z)V");
+    if (!activityOf || !answer) return;
+    const eng::HostObject activity = host.callStaticObject(activityOf);
+    if (!activity) return;
+    host.callVoidBool(activity, answer, agreed);
+}
 
 void MenuSence::keyback() { eng::engine().quit(); }
 
@@ -197,6 +250,7 @@ void MenuSence::touchSoundButton() {
 
 bool MenuSence::touchBegan(const eng::Touch& touch) {
     const eng::Vec2 point = touch.location;
+    if (exiting_) return true;
     if (firstDialogShowing_) {
         touchFirstDialog(point);
         return true;
@@ -213,8 +267,8 @@ bool MenuSence::touchBegan(const eng::Touch& touch) {
         game::playEffect("ef_btn.mp3");
         showFirstDialog();
     } else if (game::hitsVisible(feedbackBtn_, point)) {
-        // The feedback form is not part of the game yet: the button only clicks.
         game::playEffect("ef_btn.mp3");
+        eng::engine().replaceScene(CommentSence::createScene(), eng::fade(1.0f));
     } else if (game::hits(startBtn_, point)) {
         unschedule("update");
         eng::engine().audio().stopAllEffects();

@@ -40,6 +40,8 @@ private:
     void showFirstDialog();
     void touchFirstDialog(eng::Vec2 point);
     void touchSecondDialog(eng::Vec2 point);
+    // Hands the answer to the host activity; skipped when the host lacks either method.
+    void reportConsent(bool agreed);
 
     eng::Size winSize_;
     eng::Ref<eng::Texture> soundOnTexture_, soundOffTexture_;
@@ -54,4 +56,11 @@ private:
     bool firstDialogShowing_ = false;
     bool secondDialogShowing_ = false;
     std::vector<eng::Node*> firstDialog_, secondDialog_;
+    eng::Node* firstAgreeBtn_ = nullptr;
+    eng::Node* firstDeclineBtn_ = nullptr;
+    eng::Node* policyLink_ = nullptr;
+    eng::Node* agreementLink_ = nullptr;
+    eng::Node* secondAgreeBtn_ = nullptr;
+    eng::Node* secondExitBtn_ = nullptr;
+    bool exiting_ = false;  // the final decline was made: the app ends, no touch acts any more
 };

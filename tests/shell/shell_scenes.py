@@ -8,8 +8,11 @@ from harness import nodes_showing
 
 INT_MAX, INT_MIN = 2**31 - 1, -2**31
 
-# Launch and wait until the menu runs (the loads all finish in the first frames).
-TO_MENU = "wait 0.1\n"
+# Launch on a fresh install and wait until the menu runs (the loads all finish in the first
+# frames); the first consent dialog shows on that menu.
+FRESH_MENU = "wait 0.1\n"
+# The same on an install whose menu was built before, so no consent dialog takes the touches.
+TO_MENU = "store appUseTime_new 1\n" + FRESH_MENU
 # From the menu: the start button, then the chooser once its fade is over.
 MENU_TO_CHOOSER = "tap 50% 22%\nwait 1.1\n"
 

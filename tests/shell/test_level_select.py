@@ -197,7 +197,7 @@ class LevelTaps(unittest.TestCase):
 
     def test_with_sound_off_a_closed_level_does_nothing_at_all(self):
         x, y = G656.cell(5)
-        script = ("store savedItemNo 2\nwait 0.1\ntap 6% 90%\ntap 50% 22%\nwait 1.1\n"
+        script = ("store savedItemNo 2\nstore appUseTime_new 1\nwait 0.1\ntap 6% 90%\ntap 50% 22%\nwait 1.1\n"
                   "tap-picture gate2.png\nwait 1.1\ndump\n" + f"tap {x} {y}\nwait 1.1\n")
         trace = run(script)
         arrived = trace.dumps[0]["t"]

@@ -7,13 +7,13 @@ import tempfile
 import unittest
 
 from harness import PACKAGE, TempDataDir, nodes_showing, run
-from shell_scenes import INT_MAX, MENU_TO_CHOOSER, TO_MENU, one, scene_time
+from shell_scenes import FRESH_MENU, INT_MAX, MENU_TO_CHOOSER, TO_MENU, one, scene_time
 
 
 class Launch(unittest.TestCase):
     def test_loading_preloads_silently_and_hands_over_to_the_menu(self):
         with TempDataDir() as data:
-            trace = run(TO_MENU + "dump\n", data_dir=data)
+            trace = run(FRESH_MENU + "dump\n", data_dir=data)
         self.assertEqual(trace.scene_changes()[:2], [("LoadingSence", "none", 0.0), ("MenuSence", "none", 0.0)])
         self.assertEqual([e["file"] for e in trace.of("preload")],
                          ["ef_btn.mp3", "ef_clock.mp3", "ef_gamebtn.mp3", "ef_wrong.mp3"])
@@ -27,7 +27,7 @@ class Launch(unittest.TestCase):
         for stored, written in ((None, 1), (41, 42), (-7, -6), (INT_MAX, INT_MAX)):
             with self.subTest(stored=stored):
                 setup = "" if stored is None else f"store appUseTime_new {stored}\n"
-                trace = run(setup + TO_MENU)
+                trace = run(setup + FRESH_MENU)
                 self.assertEqual(trace.stores(), [("appUseTime_new", written)])
 
     def test_loading_layout_follows_the_window(self):
@@ -171,17 +171,18 @@ class MenuTouches(unittest.TestCase):
         self.assertEqual(len(nodes_showing(on_dump["nodes"], picture="btn_sound_open.png")), 1)
 
     def test_each_button_does_its_own_thing(self):
-        cases = [  # (name, tap, quits, effects)
-            ("exit", "tap 94% 90%", True, []),
-            ("feedback", "tap 95% 50%", False, ["ef_btn.mp3"]),
-            ("consent 1", "tap 5% 50%", False, ["ef_btn.mp3"]),
-            ("consent 2", "tap 5% 40%", False, ["ef_btn.mp3"]),
-            ("nothing", "tap 50% 50%", False, []),
+        menu = ["LoadingSence", "MenuSence"]
+        cases = [  # (name, tap, quits, effects, scenes)
+            ("exit", "tap 94% 90%", True, [], menu),
+            ("feedback", "tap 95% 50%", False, ["ef_btn.mp3"], menu + ["CommentSence"]),
+            ("consent 1", "tap 5% 50%", False, ["ef_btn.mp3"], menu),
+            ("consent 2", "tap 5% 40%", False, ["ef_btn.mp3"], menu),
+            ("nothing", "tap 50% 50%", False, [], menu),
         ]
-        for name, tap, quits, effects in cases:
+        for name, tap, quits, effects, scenes in cases:
             with self.subTest(button=name):
                 trace = run(TO_MENU + tap + "\nwait 1.5\n")
-                self.assertEqual(trace.scenes(), ["LoadingSence", "MenuSence"])
+                self.assertEqual(trace.scenes(), scenes)
                 self.assertEqual(bool(trace.of("end")), quits)
                 self.assertEqual(trace.effects(), effects)
 
@@ -201,7 +202,7 @@ class MenuTouches(unittest.TestCase):
         self.assertEqual(trace.scene_changes()[2], ("GateSence", "fade", 1.0))
         # The chooser's back key leads to a menu built again, which counts itself.
         self.assertEqual(trace.scene_changes()[3], ("MenuSence", "fade", 1.0))
-        self.assertEqual([v for k, v in trace.stores() if k == "appUseTime_new"], [1, 2])
+        self.assertEqual([v for k, v in trace.stores() if k == "appUseTime_new"], [2, 3])
 
 
 if __name__ == "__main__":

@@ -32,7 +32,7 @@ namespace {
 
 const char* kUsage =
     "usage: pellorin [--window WxH] [--fullscreen] [--package DIR] [--data-dir DIR]\n"
-    "                [--browser CMD] [--software] [--demo]\n"
+    "                [--browser CMD] [--web-host URL] [--software] [--demo]\n"
     "                [--screenshot SECONDS:FILE.png]... [--quit-after SECONDS]\n"
     "Plays the game in a window.\n"
     "  --window WxH        window size (default 1200x720)\n"
@@ -40,6 +40,8 @@ const char* kUsage =
     "  --package DIR       the game's package folder (default: the one the build made)\n"
     "  --data-dir DIR      where the progress store lives (default: ~/.local/share/pellorin)\n"
     "  --browser CMD       program that opens web pages (default: xdg-open)\n"
+    "  --web-host URL      http or https base address of the policy pages and the feedback form\n"
+    "                      (sets PELLORIN_WEB_HOST; default: the game's own)\n"
     "  --software          draw with SDL's software renderer instead of OpenGL\n"
     "  --demo              show the engine demo instead of the game\n"
     "  --screenshot T:FILE save what the window shows at game time T seconds as PNG (repeatable)\n"
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
             options.software = true;
         } else if (arg == "--demo") {
             demoMode = true;
-        } else if (!hasValue && (arg == "--window" || arg == "--package" || arg == "--data-dir" || arg == "--browser" ||
+        } else if (!hasValue && (arg == "--window" || arg == "--package" || arg == "--data-dir" || arg == "--browser" || arg == "--web-host" ||
                                  arg == "--screenshot" || arg == "--quit-after")) {
             return usageError(arg + " needs a value");
         } else if (arg == "--window") {
@@ -92,6 +94,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--browser") {
             browser = value();
             if (browser.empty()) return usageError("--browser needs a program");
+        } else if (arg == "--web-host") {
+            // The game reads its web host from the environment (it checks the address itself).
+            setenv("PELLORIN_WEB_HOST", value().c_str(), 1);
         } else if (arg == "--screenshot") {
             eng::sdl::Screenshot shot;
             if (!eng::sdl::parseScreenshot(value(), shot)) return usageError("--screenshot takes SECONDS:FILE.png");

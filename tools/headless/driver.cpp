@@ -1,10 +1,12 @@
 #include "tools/headless/driver.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <thread>
 
 #include "engine/backends/backend.h"
 #include "engine/resources/package.h"
@@ -20,6 +22,29 @@ namespace headless {
 
 using namespace eng;
 using eng::headless::RecordingStore;
+
+namespace {
+
+// Counts the requests whose completion has not been delivered yet, so that the run can let them
+// finish before the client is torn down (which would cancel them).
+class SettlingHttp : public HttpClient {
+public:
+    SettlingHttp(std::unique_ptr<HttpClient> inner, std::shared_ptr<std::atomic<int>> pending)
+        : inner_(std::move(inner)), pending_(std::move(pending)) {}
+    void send(HttpRequest request, std::function<void(const HttpResponse&)> done) override {
+        ++*pending_;
+        inner_->send(std::move(request), [pending = pending_, done = std::move(done)](const HttpResponse& r) {
+            --*pending;
+            if (done) done(r);
+        });
+    }
+
+private:
+    std::unique_ptr<HttpClient> inner_;
+    std::shared_ptr<std::atomic<int>> pending_;
+};
+
+}  // namespace
 
 Driver::Driver(DriverOptions options, std::FILE* traceOut)
     : options_(std::move(options)), trace_(traceOut), observer_(trace_) {
@@ -43,7 +68,8 @@ Driver::Driver(DriverOptions options, std::FILE* traceOut)
     store_ = store.get();
     e.setStore(std::move(store));
     e.setAudio(std::make_unique<eng::headless::RecordingAudio>(trace_));
-    e.setHttp(std::make_unique<eng::headless::RecordingHttp>(trace_, makeCurlHttpClient()));
+    e.setHttp(std::make_unique<eng::headless::RecordingHttp>(
+        trace_, std::make_unique<SettlingHttp>(makeCurlHttpClient(), pendingHttp_)));
     e.setBrowser(std::make_unique<eng::headless::RecordingBrowser>(trace_));
     e.setHost(std::make_unique<eng::headless::RecordingHost>(trace_));
 }
@@ -171,7 +197,17 @@ int Driver::run(const std::vector<Command>& commands) {
         }
     }
     if (!launched_) launchOnce();
+    settleRequests();
     return failures_ ? 1 : 0;
+}
+
+void Driver::settleRequests() {
+    // Bounded by the client's own time-out; game time does not advance while waiting.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (*pendingHttp_ > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        engine().tick(0);
+    }
 }
 
 }  // namespace headless

@@ -2,6 +2,7 @@
 // Runs the game under the headless backend: a virtual clock stepped at the engine's frame
 // interval, input from a script, the event trace on an output stream.
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ private:
     eng::Vec2 resolve(const Coord& x, const Coord& y) const;
     void dump();
     void fail(const Command& c, const std::string& why);
+    // At the end of a run: lets requests already sent finish, delivering their completions.
+    void settleRequests();
 
     DriverOptions options_;
     eng::headless::Trace trace_;
@@ -46,6 +49,7 @@ private:
     bool launched_ = false;
     int nextTouchId_ = 1;
     int failures_ = 0;
+    std::shared_ptr<std::atomic<int>> pendingHttp_ = std::make_shared<std::atomic<int>>(0);
 };
 
 // A JSON array with every node below `scene`, in draw order.

@@ -19,13 +19,15 @@ namespace {
 
 const char* kUsage =
     "usage: pellorin-headless [--package DIR] [--data-dir DIR] [--window WxH] [--time SECONDS]\n"
-    "                         [--script FILE|-]\n"
+    "                         [--script FILE|-] [--web-host URL]\n"
     "Runs the game without a window and writes its event trace to standard output.\n"
     "  --package DIR   the game's package folder (default: the one the build made)\n"
     "  --data-dir DIR  where the progress store lives (default: a temporary folder)\n"
     "  --window WxH    window size in points (default 800x480)\n"
     "  --time SECONDS  wall-clock seconds the game's random seeding sees at start\n"
-    "  --script FILE   commands to run, '-' for standard input (default: none)\n";
+    "  --script FILE   commands to run, '-' for standard input (default: none)\n"
+    "  --web-host URL  http or https base address of the policy pages and the feedback form\n"
+    "                  (sets PELLORIN_WEB_HOST; default: the game's own)\n";
 
 bool parseWindow(const std::string& s, int& w, int& h) {
     char x = 0;
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--script") {
             scriptFile = value("--script");
+        } else if (arg == "--web-host") {
+            // The game reads its web host from the environment (it checks the address itself).
+            setenv("PELLORIN_WEB_HOST", value("--web-host"), 1);
         } else {
             std::cerr << "pellorin-headless: unknown option " << arg << "\n" << kUsage;
             return 2;
