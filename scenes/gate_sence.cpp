@@ -8,6 +8,7 @@
 #include "app/scene_shape.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/widget.h"
+#include "games/game655/game655_gate_sence.h"
 #include "levelselect/game656_gate_sence.h"
 #include "levelselect/game657_gate_sence.h"
 #include "levelselect/game658_gate_sence.h"
@@ -91,8 +92,10 @@ void GateSence::selectedItemEvent(eng::ListView* sender, eng::ListEvent event) {
     auto paged = [](const LevelSelectGame& g) { return pageOfNextLevel(g.finishGateId->get(), g.total, g.perPage); };
     switch (index) {
     case 0:
-        // The platform game's level map is not part of the game yet: the choice is only stored.
-        return;
+        // One level per "page": the next level to play, or the last one when all are finished.
+        next = Game655GateSence::createScene(
+            pageOfNextLevel(game::progress::finishGateId655.get(), Game655GateSence::kLevelCount, 1));
+        break;
     case 1: next = Game656GateSence::createScene(paged(Game656GateSence::data), true); break;
     case 2: next = Game657GateSence::createScene(paged(Game657GateSence::data), true); break;
     case 3: next = Game658GateSence::createScene(paged(Game658GateSence::data), true); break;

@@ -1,0 +1,180 @@
+"""Shared steps of the platform quiz scenarios: reaching the level map and a level from the menu,
+fixture levels in a temporary package, and reading the play scene back from the trace and dump."""
+
+import csv
+import os
+import tempfile
+
+from harness import PACKAGE, run
+
+MAP = "Game655GateSence"
+PLAY = "Game655GameSence"
+WINDOW_W, WINDOW_H = 800, 480
+FRAME = 0.025
+QUESTIONS = os.path.join(os.path.dirname(__file__), "..", "..", "content", "game655_questions.tsv")
+
+# The on-screen buttons of the play scene, in percent of the window.
+LEFT, RIGHT, JUMP = "8% 8%", "20% 8%", "92% 8%"
+
+
+def right_answers():
+    """{question number: right answer 1-4} from the content the catalogue is built from."""
+    with open(QUESTIONS, encoding="utf-8") as f:
+        return {int(r["id"]): int(r["right"]) for r in csv.DictReader(f, delimiter="\t")}
+
+
+def map_script(body, *, finished=None, sound=True):
+    """A script that opens the level map from the menu through the chooser's first entry."""
+    lines = ["store appUseTime_new 5", "store savedItemNo 1"]
+    if finished is not None:
+        lines.append(f"store finishGateId_game655 {finished}")
+    lines.append("wait 0.5")
+    if not sound:
+        lines.append("tap-picture btn_sound_open.png")
+    lines += ["tap-picture btn_start1.png", "wait 1.2", "tap-picture gate1.png", "wait 1.2"]
+    return "\n".join(lines) + "\n" + body
+
+
+def level_script(level, body, *, finished=None, settle=1.2, **kw):
+    """Opens `level` from the map (by its number; the map shows that level's screen when
+    `finished` is level - 1, the default), waits `settle` seconds, then runs `body`."""
+    if finished is None:
+        finished = level - 1
+    return map_script(f"tap-text {level}\nwait {settle}\n" + body, finished=finished, **kw)
+
+
+def play(level, body, *, data_dir=None, package=None, time=1_000_000, window="800x480", **kw):
+    return Play(run(level_script(level, body, **kw), data_dir=data_dir, package=package, time=time,
+                    window=window), level)
+
+
+class Play:
+    """The trace from the level's opening on."""
+
+    def __init__(self, trace, level):
+        self.trace = trace
+        self.level = level
+        entered = [i for i, e in enumerate(trace.events) if e["ev"] == "scene" and e["to"] == PLAY]
+        if not entered:
+            raise AssertionError(f"level {level} was never opened: {trace.scenes()}\n{trace.stderr}")
+        self.start_t = trace.events[entered[0]]["t"]
+        self.events = [e for e in trace.events[entered[0]:]]
+
+    def of(self, ev, **fields):
+        return [e for e in self.events if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items())]
+
+    def effects(self):
+        return [e["file"] for e in self.of("effect")]
+
+    def stores(self):
+        return [(e["key"], e["value"]) for e in self.of("store")]
+
+    def scene_changes(self):
+        return [(e["to"], e["transition"], e["duration"]) for e in self.of("scene")][1:]
+
+    def dump(self, n=-1):
+        return [e for e in self.events if e["ev"] == "dump"][n]["nodes"]
+
+
+def flat(boxes=(), door=None):
+    """A fixture level: ground 3 tiles high over the whole map (the hero stands on it)."""
+    return tmx({c: 3 for c in range(80)}, boxes=boxes, door=door)
+
+
+# Ten boxes in the hero's way, every second column from 7, then the door at column 28.
+TEN_BOXES = [(7 + 2 * k, 4) for k in range(10)]
+
+
+def answer_all(level, count, right=True, answers=None):
+    """Script lines that walk right into each of `count` boxes in a row and answer each one:
+    right (or wrong) by the content's answers for the level's question numbers."""
+    answers = answers or right_answers()
+    lines = []
+    for k in range(count):
+        r = answers[(level - 1) * 20 + k + 1]
+        pick = r if right else r % 4 + 1
+        lines += [f"down {RIGHT}", "wait 0.7", f"up {RIGHT}", f"tap-picture game655_answer_{pick}.png", "wait 1.6"]
+    return "\n".join(lines) + "\n"
+
+
+def shown(nodes, picture):
+    return [n for n in nodes if n.get("picture") == picture and n["visible"]]
+
+
+def hero(nodes):
+    found = [n for n in nodes if (n.get("picture") or "").startswith("game655_hero_")]
+    assert len(found) == 1, found
+    return found[0]
+
+
+def boxes(nodes):
+    """The question boxes of the level (z 2), as {tag: node}."""
+    return {n["tag"]: n for n in nodes if n.get("picture") == "game655_game_ask.png" and n["z"] == 2}
+
+
+def label_at(nodes, x, y):
+    for n in nodes:
+        if n["kind"] == "label" and abs(n["pos"][0] - x) < 1 and abs(n["pos"][1] - y) < 1:
+            return n["text"]
+    return None
+
+
+def time_label(nodes):
+    return label_at(nodes, WINDOW_W / 1000 * 105, WINDOW_H / 1000 * 811)
+
+
+def right_label(nodes):
+    return label_at(nodes, WINDOW_W / 1000 * 105, WINDOW_H / 1000 * 711)
+
+
+def tmx(ground, boxes=(), door=None, rows=40, columns=80):
+    """A level map: `ground` {column: height in tiles} of solid tiles from the bottom; `boxes`
+    [(column, bottom height)] in "eats"; `door` (column, bottom height) of a 2 x 2 door object."""
+    roads = [[0] * columns for _ in range(rows)]
+    eats = [[0] * columns for _ in range(rows)]
+    for c, h in ground.items():
+        for r in range(h):
+            roads[rows - 1 - r][c] = 4
+    for c, h in boxes:
+        eats[rows - 1 - h][c] = 9
+
+    def layer(lid, name, grid):
+        data = ",\n".join(",".join(str(v) for v in row) for row in grid)
+        return (f' <layer id="{lid}" name="{name}" width="{columns}" height="{rows}">\n'
+                f'  <data encoding="csv">\n{data}\n</data>\n </layer>\n')
+
+    objects = ""
+    if door is not None:
+        c, h = door
+        y_top = (rows - h - 2) * 40
+        objects = f'  <object id="1" name="door" x="{c * 40}" y="{y_top}" width="80" height="80"/>\n'
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            f'<map version="1.10" orientation="orthogonal" renderorder="right-down" width="{columns}" '
+            f'height="{rows}" tilewidth="40" tileheight="40" infinite="0">\n'
+            '  <tileset firstgid="1" name="game655_tiles" tilewidth="40" tileheight="40" tilecount="32" '
+            'columns="8">\n    <image source="game655_tiles.png" width="320" height="160"/>\n  </tileset>\n'
+            + layer(1, "roads", roads) + layer(2, "eats", eats)
+            + f' <objectgroup id="3" name="objs">\n{objects} </objectgroup>\n</map>\n')
+
+
+class FixturePackage:
+    """The built package with some levels replaced: `with FixturePackage({2: tmx(...)}) as pkg`."""
+
+    def __init__(self, maps):
+        self.maps = maps
+
+    def __enter__(self):
+        self._dir = tempfile.TemporaryDirectory(prefix="pellorin-655-")
+        for name in os.listdir(PACKAGE):
+            if name.startswith("game655_gate") and name.endswith(".tmx"):
+                level = int(name[len("game655_gate"):-4])
+                if level in self.maps:
+                    continue
+            os.symlink(os.path.join(PACKAGE, name), os.path.join(self._dir.name, name))
+        for level, text in self.maps.items():
+            with open(os.path.join(self._dir.name, f"game655_gate{level}.tmx"), "w", encoding="utf-8") as f:
+                f.write(text)
+        return self._dir.name
+
+    def __exit__(self, *exc):
+        self._dir.cleanup()
