@@ -71,7 +71,8 @@ EditBox::EditBox() {
 }
 
 EditBox::~EditBox() {
-    if (Engine::get().textFocus() == this) Engine::get().clearTextFocus(this);
+    // Only a box that took the focus can hold it; an idle one never touches the engine here.
+    if (editing_) Engine::get().clearTextFocus(this);
 }
 
 void EditBox::setContentSize(Size s) {
