@@ -37,16 +37,8 @@ constexpr const char* kWrongSound = "game657_wrong.mp3";
 constexpr eng::Color3 kWhite{255, 255, 255};
 constexpr eng::Color3 kBlack{0, 0, 0};
 
-// "%s%d%s" of prefix, n and suffix.
-std::string numberedName(const char* prefix, int n, const char* suffix) {
-    char name[96];
-    std::snprintf(name, sizeof name, "%s%d%s", prefix, n, suffix);
-    return name;
-}
-
-void setSmooth(eng::Sprite& sprite) {
-    if (sprite.texture()) sprite.texture()->setAntiAlias(true);
-}
+using game::numberedName;
+using game::setSmooth;
 
 // Shows another picture on a cell background; the dump and later swaps see its name.
 void showPicture(eng::Sprite& sprite, const std::string& file) {

@@ -29,18 +29,10 @@ std::map<int, Game658ChengYu> Game658GameSence::create_allObjMap() { return {}; 
 
 namespace {
 
-// "%s%d%s" of prefix, n and suffix.
-std::string numberedName(const char* prefix, int n, const char* suffix) {
-    char name[96];
-    std::snprintf(name, sizeof name, "%s%d%s", prefix, n, suffix);
-    return name;
-}
+using game::numberedName;
+using game::setSmooth;
 
 std::string itemPicture(int itemId) { return game::numberedPicture("game658_pic", itemId); }
-
-void setSmooth(eng::Sprite& sprite) {
-    if (sprite.texture()) sprite.texture()->setAntiAlias(true);
-}
 
 // Fills the item table from "game658_obj_1" .. "game658_obj_336". A key the catalogue lacks and
 // the value "null" leave their id without an item.
