@@ -32,6 +32,13 @@ class Build(unittest.TestCase):
         self.assertAlmostEqual(hero(later)["pos"][1], STAND_Y, delta=0.5)
         self.assertEqual(p.trace.of("music", op="play")[-1]["file"], "game655_bgmusic_game.mp3")
 
+    def test_a_window_of_twice_the_design_size_doubles_the_world(self):
+        p = play(2, "wait 1\ndump\n", settle=0.05, window="1600x960")
+        nodes = p.dump()
+        self.assertAlmostEqual(hero(nodes)["pos"][0], 450, delta=0.5)
+        self.assertAlmostEqual(hero(nodes)["pos"][1], 2 * STAND_Y, delta=1)
+        self.assertAlmostEqual(boxes(nodes)[21]["pos"][0], 2 * (7 * 40 + 17.5), delta=0.5)
+
     def test_level_one_waits_for_its_tip(self):
         p = play(1, f"""
             dump
@@ -185,6 +192,31 @@ class Questions(unittest.TestCase):
             self.assertEqual(after.scene_changes()[-1], (PLAY, "split-columns", 1.0))
             labels = [n["text"] for n in after.last_dump() if n["kind"] == "label"]
             self.assertIn("4", labels)
+
+    def test_a_box_met_while_a_question_is_open_stays_for_later(self):
+        # The hero drops from its start through two boxes stacked over a low floor.
+        answers = right_answers()
+        level = tmx({4: 1, 5: 1, 6: 1, 7: 1, 8: 1}, boxes=[(5, 2), (5, 1)])
+        with FixturePackage({2: level}) as pkg:
+            p = play(2, f"""
+                wait 1
+                dump
+                tap-picture game655_answer_{answers[21]}.png
+                wait 1.6
+                down {LEFT}
+                wait 0.6
+                up {LEFT}
+                down {RIGHT}
+                wait 0.6
+                up {RIGHT}
+                dump
+            """, package=pkg, settle=0.05)
+        fallen, again = p.dump(0), p.dump(1)
+        self.assertEqual(sorted(boxes(fallen)), [22])
+        self.assertAlmostEqual(hero(fallen)["pos"][1], 40 + 29.25, delta=0.5)
+        self.assertEqual(p.effects().count("game655_ef_eat.mp3"), 2)
+        self.assertEqual(boxes(again), {})
+        self.assertEqual(len(shown(again, "game655_ask_bg.png")), 1)
 
     def test_door_without_the_key_and_winning_below_the_stored_level(self):
         with FixturePackage({4: flat(boxes=TEN_BOXES, door=(28, 3)), 5: flat(door=(7, 3))}) as pkg:
