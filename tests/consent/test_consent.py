@@ -97,6 +97,13 @@ class Answers(unittest.TestCase):
         self.assertEqual(answers(trace), [("isUserAgreeYszc", True)] * 2)
         self.assertEqual(trace.stores(), [("appUseTime_new", 6)])
 
+    def test_the_first_dialogs_buttons_are_hidden_and_dead_while_the_second_shows(self):
+        # Where the first dialog's agree and decline buttons were.
+        trace = run(FRESH + DECLINE + "tap 63% 11%\ntap 37% 11%\ndump\n")
+        self.assertFalse(trace.of("host"))
+        self.assertEqual(trace.effects(), ["ef_btn.mp3"])
+        self.assertEqual(showing(trace.last_dump()), (SECOND, 6))
+
 
 class Links(unittest.TestCase):
     def test_links_open_the_pages_on_the_configured_host_and_keep_the_dialog(self):
@@ -118,14 +125,6 @@ class Links(unittest.TestCase):
                 self.assertEqual(showing(trace.last_dump())[0], FIRST)
                 self.assertEqual(trace.effects(), ["ef_btn.mp3"] * 2)
                 self.assertFalse(trace.of("host"))
-
-    def test_the_first_dialogs_buttons_are_hidden_and_dead_while_the_second_shows(self):
-        # Where the first dialog's agree and decline buttons were.
-        trace = run(FRESH + DECLINE + "tap 63% 11%\ntap 37% 11%\ndump\n")
-        self.assertFalse(trace.of("host"))
-        self.assertEqual(trace.effects(), ["ef_btn.mp3"])
-        self.assertEqual(showing(trace.last_dump()), (SECOND, 6))
-
 
 class MenuUnderTheDialog(unittest.TestCase):
     def test_menu_buttons_do_not_react_but_the_back_key_quits_at_once(self):
