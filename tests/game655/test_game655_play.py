@@ -170,6 +170,12 @@ class Questions(unittest.TestCase):
                 self.assertEqual(shown(closed, "game655_ask_bg.png"), [])
                 self.assertEqual(shown(closed, mark), [])
 
+    def test_with_the_sound_off_answers_count_in_silence(self):
+        p = play(2, f"down {RIGHT}\nwait 0.5\nup {RIGHT}\ntap-picture game655_answer_{right_answers()[21]}.png\n"
+                    "wait 1.6\ndump\n", sound=False)
+        self.assertEqual(right_label(p.dump()), "1")
+        self.assertEqual(p.effects(), [])
+
     def test_ten_right_answers_give_the_key_and_the_door_wins(self):
         with FixturePackage({3: flat(boxes=TEN_BOXES, door=(28, 3))}) as pkg, TempDataDir() as data:
             p = play(3, answer_all(3, 10) + f"dump\ndown {RIGHT}\nwait 3\nup {RIGHT}\ndump\n",
@@ -217,6 +223,15 @@ class Questions(unittest.TestCase):
         self.assertEqual(p.effects().count("game655_ef_eat.mp3"), 2)
         self.assertEqual(boxes(again), {})
         self.assertEqual(len(shown(again, "game655_ask_bg.png")), 1)
+
+    def test_winning_the_last_level_offers_no_next_level(self):
+        with FixturePackage({15: flat(boxes=TEN_BOXES, door=(28, 3))}) as pkg:
+            p = play(15, answer_all(15, 10) + f"down {RIGHT}\nwait 3\nup {RIGHT}\ndump\n", package=pkg)
+        nodes = p.dump()
+        self.assertEqual(result_buttons(nodes), ["btn_main.png", "btn_retry.png"])
+        self.assertEqual(len(shown(nodes, "game655_game_finish.png")), 1)
+        self.assertIn("game655_game_finish.mp3", p.effects())
+        self.assertEqual(p.stores(), [("finishGateId_game655", 15)])
 
     def test_door_without_the_key_and_winning_below_the_stored_level(self):
         with FixturePackage({4: flat(boxes=TEN_BOXES, door=(28, 3)), 5: flat(door=(7, 3))}) as pkg:
