@@ -125,16 +125,14 @@ eng::Label* Game655GameSence::addText(const std::string& text, float fontSize, V
     return label.get();
 }
 
-eng::Sprite* Game655GameSence::hudSprite(Hud slot, const char* file, Vec2 at, float scale, int z) {
+void Game655GameSence::hudSprite(Hud slot, const char* file, Vec2 at, float scale, int z) {
     eng::Sprite* sprite = addCentred(file, at, scale, scale, z);
     hud[slot] = {sprite, sprite->position()};
-    return sprite;
 }
 
-eng::Label* Game655GameSence::hudLabel(Hud slot, int value, Vec2 at) {
+void Game655GameSence::hudLabel(Hud slot, int value, Vec2 at) {
     eng::Label* label = addText(std::to_string(value), 44, at, 0.5f, {255, 255, 255}, 3);
     hud[slot] = {label, label->position()};
-    return label;
 }
 
 void Game655GameSence::buildHud() {

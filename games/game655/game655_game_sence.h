@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include <box2d/box2d.h>
 
@@ -96,8 +97,8 @@ private:
     static constexpr int kPanelCount = 5;
 
     void buildHud();
-    eng::Sprite* hudSprite(Hud slot, const char* file, eng::Vec2 at, float scale, int z);
-    eng::Label* hudLabel(Hud slot, int value, eng::Vec2 at);
+    void hudSprite(Hud slot, const char* file, eng::Vec2 at, float scale, int z);
+    void hudLabel(Hud slot, int value, eng::Vec2 at);
     eng::Vec2 percentAt(float px, float py) const;
     // A sprite anchored at its centre with linear filtering, scaled (fx, fy) in design units.
     eng::Sprite* addCentred(const std::string& file, eng::Vec2 at, float fx, float fy, int z);
