@@ -267,6 +267,20 @@ class Endings(unittest.TestCase):
         self.assertEqual(result_buttons(after), ["btn_main.png", "btn_retry.png"])
         self.assertEqual(p.effects()[-1], "game655_game_fail.mp3")
 
+    def test_the_door_in_the_last_second_loses_to_the_clock(self):
+        # The key takes 23 s of answers after the 1.2 s settle; the walk to the door starts at
+        # 599 s and reaches it before the tick at 600 s, which sees the time out first.
+        with FixturePackage({3: flat(boxes=TEN_BOXES, door=(28, 3))}) as pkg:
+            p = play(3, answer_all(3, 10) + f"wait 574.8\ndown {RIGHT}\nwait 1.5\nup {RIGHT}\ndump\n",
+                     package=pkg)
+        win_t = p.of("effect", file="game655_ef_win.mp3")[0]["t"] - p.start_t
+        self.assertGreater(win_t, 599)
+        self.assertLess(win_t, 600)
+        self.assertIn("game655_game_fail.mp3", p.effects())
+        self.assertNotIn("game655_game_success.mp3", p.effects())
+        self.assertEqual(p.stores(), [])
+        self.assertEqual(time_label(p.dump()), "0")
+
     def test_result_buttons_and_back_key(self):
         with FixturePackage({6: tmx({})}) as pkg:
             cases = [
