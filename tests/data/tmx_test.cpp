@@ -217,8 +217,8 @@ protected:
         eng::Engine::reset();
         eng::engine().package().setRoot(dir.path());
         // 160 × 80 tileset: 4 columns, 2 rows of 40-pixel tiles.
-        fixtures::PngSpec spec{160, 80, PNG_COLOR_TYPE_GRAY, 8, std::vector<uint8_t>(160 * 80, 200), {}, {}};
-        ASSERT_TRUE(fixtures::writePng(dir.file("tiles.png"), spec));
+        fixtures::PngSpec picture{160, 80, PNG_COLOR_TYPE_GRAY, 8, std::vector<uint8_t>(160 * 80, 200), {}, {}};
+        ASSERT_TRUE(fixtures::writePng(dir.file("tiles.png"), picture));
         dir.write("level.tmx", mapText("<data encoding=\"csv\">1,0,0,2,0,3,0,0,4,4,0,5</data>"));
     }
     void TearDown() override { eng::Engine::reset(); }

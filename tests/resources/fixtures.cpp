@@ -27,7 +27,7 @@ void TempDir::writeTo(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-bool writePng(const std::string& path, const PngSpec& spec) {
+bool writePng(const std::string& path, const PngSpec& picture) {
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -38,21 +38,21 @@ bool writePng(const std::string& path, const PngSpec& spec) {
         return false;
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, picture.width, picture.height, picture.bitDepth, picture.colorType,
+                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
+    if (picture.colorType == PNG_COLOR_TYPE_PALETTE) {
         std::vector<png_color> colours;
-        for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-            colours.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+        for (size_t i = 0; i + 2 < picture.palette.size(); i += 3)
+            colours.push_back({picture.palette[i], picture.palette[i + 1], picture.palette[i + 2]});
         png_set_PLTE(png, info, colours.data(), int(colours.size()));
-        if (!spec.paletteAlpha.empty())
-            png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
+        if (!picture.paletteAlpha.empty())
+            png_set_tRNS(png, info, picture.paletteAlpha.data(), int(picture.paletteAlpha.size()), nullptr);
     }
     png_write_info(png, info);
-    size_t rowBytes = spec.samples.size() / spec.height;
+    size_t rowBytes = picture.samples.size() / picture.height;
     for (int pass = png_set_interlace_handling(png); pass > 0; --pass)
-        for (int y = 0; y < spec.height; ++y) png_write_row(png, spec.samples.data() + rowBytes * y);
+        for (int y = 0; y < picture.height; ++y) png_write_row(png, picture.samples.data() + rowBytes * y);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(out) == 0;

@@ -33,7 +33,7 @@ struct PngSpec {
     std::vector<uint8_t> paletteAlpha;          // tRNS entries (palette images)
     bool interlaced = false;                    // Adam7
 };
-bool writePng(const std::string& path, const PngSpec& spec);
+bool writePng(const std::string& path, const PngSpec& picture);
 
 // An RGB JPEG at the given quality.
 bool writeJpeg(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, int quality);

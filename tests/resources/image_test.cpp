@@ -15,7 +15,7 @@ using Pixels = std::vector<unsigned char>;
 
 struct PngCase {
     const char* label;
-    PngSpec spec;
+    PngSpec picture;
     Pixels expected;  // 2 × 2 RGBA
 };
 
@@ -45,7 +45,7 @@ TEST(ResourcesImage, EveryPngColourTypeDecodesToStraightRgba) {
     for (const PngCase& c : pngCases()) {
         SCOPED_TRACE(c.label);
         std::string path = dir.file("picture.png");
-        ASSERT_TRUE(fixtures::writePng(path, c.spec));
+        ASSERT_TRUE(fixtures::writePng(path, c.picture));
         int width = 0, height = 0;
         Pixels rgba;
         ASSERT_TRUE(eng::decodeImageFile(path, width, height, rgba));
@@ -58,11 +58,11 @@ TEST(ResourcesImage, EveryPngColourTypeDecodesToStraightRgba) {
 TEST(ResourcesImage, InterlacedPngDecodesLikeThePlainOne) {
     TempDir dir;
     const int w = 11, h = 9;  // not a multiple of the 8 × 8 interlace block
-    PngSpec spec{w, h, PNG_COLOR_TYPE_RGBA, 8, {}, {}, {}};
-    for (int i = 0; i < w * h; ++i) spec.samples.insert(spec.samples.end(), {uint8_t(i), uint8_t(i * 3), uint8_t(255 - i), uint8_t(i * 7)});
-    ASSERT_TRUE(fixtures::writePng(dir.file("plain.png"), spec));
-    spec.interlaced = true;
-    ASSERT_TRUE(fixtures::writePng(dir.file("adam7.png"), spec));
+    PngSpec picture{w, h, PNG_COLOR_TYPE_RGBA, 8, {}, {}, {}};
+    for (int i = 0; i < w * h; ++i) picture.samples.insert(picture.samples.end(), {uint8_t(i), uint8_t(i * 3), uint8_t(255 - i), uint8_t(i * 7)});
+    ASSERT_TRUE(fixtures::writePng(dir.file("plain.png"), picture));
+    picture.interlaced = true;
+    ASSERT_TRUE(fixtures::writePng(dir.file("adam7.png"), picture));
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     Pixels plain, adam7;
     ASSERT_TRUE(eng::decodeImageFile(dir.file("plain.png"), w1, h1, plain));
@@ -70,8 +70,8 @@ TEST(ResourcesImage, InterlacedPngDecodesLikeThePlainOne) {
     EXPECT_NE(fixtures::readFile(dir.file("plain.png")), fixtures::readFile(dir.file("adam7.png")));
     EXPECT_EQ(w2, w);
     EXPECT_EQ(h2, h);
-    EXPECT_TRUE(plain == spec.samples);
-    EXPECT_TRUE(adam7 == spec.samples);
+    EXPECT_TRUE(plain == picture.samples);
+    EXPECT_TRUE(adam7 == picture.samples);
 }
 
 TEST(ResourcesImage, JpegDecodesToOpaqueRgbaChosenByContentNotName) {

@@ -31,8 +31,8 @@ protected:
         eng::Engine::reset();
     }
     void writePicture(const std::string& name, int width, int height) {
-        fixtures::PngSpec spec{width, height, PNG_COLOR_TYPE_GRAY, 8, std::vector<uint8_t>(size_t(width) * height, 9), {}, {}};
-        ASSERT_TRUE(fixtures::writePng(dir.file(name), spec));
+        fixtures::PngSpec picture{width, height, PNG_COLOR_TYPE_GRAY, 8, std::vector<uint8_t>(size_t(width) * height, 9), {}, {}};
+        ASSERT_TRUE(fixtures::writePng(dir.file(name), picture));
     }
     // Runs frames until the background loader has nothing left to deliver.
     void drain() {

@@ -57,8 +57,9 @@ Driver::Driver(DriverOptions options, std::FILE* traceOut)
 
     std::string dataDir = options_.dataDir;
     if (dataDir.empty()) {
-        char pattern[] = "/tmp/pellorin-headless-XXXXXX";
-        if (char* made = mkdtemp(pattern)) tempDir_ = dataDir = made;
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "pellorin-headless-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) tempDir_ = dataDir = made;
     } else {
         std::error_code ec;
         std::filesystem::create_directories(dataDir, ec);

@@ -11,15 +11,15 @@
 
 namespace eng::sdl {
 
-bool parseScreenshot(const std::string& spec, Screenshot& out) {
-    const size_t colon = spec.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 >= spec.size()) return false;
-    const std::string seconds = spec.substr(0, colon);
+bool parseScreenshot(const std::string& arg, Screenshot& out) {
+    const size_t colon = arg.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= arg.size()) return false;
+    const std::string seconds = arg.substr(0, colon);
     char* end = nullptr;
     const double t = std::strtod(seconds.c_str(), &end);
     if (!end || *end || !std::isfinite(t) || t < 0) return false;
     out.time = t;
-    out.file = spec.substr(colon + 1);
+    out.file = arg.substr(colon + 1);
     return true;
 }
 

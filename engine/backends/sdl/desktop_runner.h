@@ -35,7 +35,7 @@ struct DesktopOptions {
 };
 
 // Parses "SECONDS:FILE.png"; false when malformed.
-bool parseScreenshot(const std::string& spec, Screenshot& out);
+bool parseScreenshot(const std::string& arg, Screenshot& out);
 
 class DesktopRunner {
 public:
