@@ -5,9 +5,11 @@
 // folder. Each scene is built with its createScene and settles for 1 s of game time first.
 //
 // Besides the time, each case reports what its frame draws: quads, SDL_RenderGeometry batches,
-// the blended area in window sizes, texture uploads per frame, and the tick and draw parts.
-// BM_FullScreenPicture draws one window-sized picture with and without blending and linear
-// filtering, to show what a background costs the rasteriser.
+// the blended area in window sizes (and how much of it is opaque pictures), texture uploads per
+// frame, and the tick and draw parts. BM_SceneOpaqueUnblended repeats each scene with blending
+// turned off for the opaque pictures it draws at full opacity, which is what the frame would cost
+// if the renderer did that itself. BM_FullScreenPicture draws one window-sized picture with and
+// without blending and linear filtering, to show what a background costs the rasteriser.
 //
 // Run under a display: xvfb-run -a -s "-screen 0 1280x800x24" bench_scenes
 
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,31 +190,93 @@ float visibleArea(const Quad& q, const DrawList& list) {
     return std::abs(twice) / 2;
 }
 
-// What the running scene's frame draws, from its draw list (the renderer batches the same way:
-// consecutive quads with the same texture and clip share one call).
-void countDrawing(benchmark::State& state) {
+// Tells whether a quad is one that blending cannot change: an opaque picture (every pixel at
+// alpha 255) at full opacity. Remembers pictures only for its own lifetime (one draw list): a
+// texture freed with its scene may give its address to another one.
+class OpaqueQuads {
+public:
+    bool operator()(const Quad& q) { return q.texture && q.color.a == 255 && picture(*q.texture); }
+
+private:
+    bool picture(const Texture& tex) {
+        auto found = seen_.find(&tex);
+        if (found != seen_.end()) return found->second;
+        bool opaque = !tex.pixels().empty();
+        for (size_t i = 3; opaque && i < tex.pixels().size(); i += 4) opaque = tex.pixels()[i] == 255;
+        return seen_[&tex] = opaque;
+    }
+    std::map<const Texture*, bool> seen_;
+};
+
+DrawList runningDrawList() {
     DrawList list;
     if (Scene* scene = engine().runningScene()) collectDrawList(*scene, list);
-    double area = 0;
+    return list;
+}
+
+// What the running scene's frame draws, from its draw list (the renderer batches the same way:
+// consecutive quads with the same texture and clip share one call). "screens" is the area drawn
+// in window sizes, all of it blended; "opaque_screens" the part of it that is opaque pictures.
+void countDrawing(benchmark::State& state) {
+    const DrawList list = runningDrawList();
+    double area = 0, opaqueArea = 0;
     int batches = 0;
+    OpaqueQuads opaqueQuad;
     for (size_t i = 0; i < list.quads.size(); ++i) {
         const Quad& q = list.quads[i];
-        area += visibleArea(q, list);
+        const float a = visibleArea(q, list);
+        area += a;
+        if (opaqueQuad(q)) opaqueArea += a;
         if (i == 0 || q.texture != list.quads[i - 1].texture || q.clip != list.quads[i - 1].clip) ++batches;
     }
+    const double window = double(kWidth) * kHeight;
     state.counters["quads"] = double(list.quads.size());
     state.counters["batches"] = batches;
-    state.counters["screens"] = area / (double(kWidth) * kHeight);  // blended area, in windows
+    state.counters["screens"] = area / window;
+    state.counters["opaque_screens"] = opaqueArea / window;
+}
+
+// Turns blending off for the cached pictures the running scene draws only as opaque quads: what
+// the frame would cost if the renderer drew opaque pictures without blending. The pictures are
+// held until restoreBlending() puts blending back.
+struct Unblended {
+    std::vector<Ref<Texture>> pictures;
+};
+
+Unblended unblendOpaquePictures(sdl::Renderer& r) {
+    const DrawList list = runningDrawList();
+    std::map<const Texture*, bool> onlyOpaque;
+    OpaqueQuads opaqueQuad;
+    for (const Quad& q : list.quads) {
+        if (!q.texture) continue;
+        auto entry = onlyOpaque.emplace(q.texture, true).first;
+        entry->second = entry->second && opaqueQuad(q);
+    }
+    Unblended out;
+    for (const auto& [tex, opaque] : onlyOpaque) {
+        Ref<Texture> held = opaque ? engine().textures().find(tex->name()) : nullptr;
+        if (held.get() != tex) continue;  // not the cache's picture: its lifetime is not ours to hold
+        if (SDL_Texture* gpu = r.gpuTexture(*held); gpu && SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE) == 0)
+            out.pictures.push_back(held);
+    }
+    return out;
+}
+
+void restoreBlending(sdl::Renderer& r, const Unblended& unblended) {
+    for (const Ref<Texture>& t : unblended.pictures)
+        if (SDL_Texture* gpu = r.gpuTexture(*t)) SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
 }
 
 // Builds the scene, settles it and measures frames of it.
-void measureScene(benchmark::State& state, const std::function<Ref<Scene>()>& build) {
+// With `unblendOpaque`, the opaque pictures are drawn without blending (see unblendOpaquePictures).
+void measureScene(benchmark::State& state, const std::function<Ref<Scene>()>& build, bool unblendOpaque) {
     Engine& e = engine();
     sdl::Renderer& r = *stage().runner->renderer();
     e.replaceScene(build());
     tickSettled(kSettleSeconds);
     r.drawEngineFrame();  // uploads the pictures the scene shows before the timing starts
     finishFrame(r.sdl());
+    const Unblended unblended = unblendOpaque ? unblendOpaquePictures(r) : Unblended{};
     const size_t uploadsBefore = r.uploads();
     double tickSeconds = 0, drawSeconds = 0;
     for (auto _ : state) {
@@ -229,6 +294,8 @@ void measureScene(benchmark::State& state, const std::function<Ref<Scene>()>& bu
     state.counters["draw_ms"] = drawSeconds * 1000 / frames;
     state.counters["uploads"] = double(r.uploads() - uploadsBefore) / frames;
     countDrawing(state);
+    if (unblendOpaque) state.counters["unblended"] = double(unblended.pictures.size());
+    restoreBlending(r, unblended);
     e.textures().waitIdle();
 }
 
@@ -302,11 +369,13 @@ int main(int argc, char** argv) {
         tearDown();
         return 1;
     }
-    for (const SceneCase& c : sceneCases()) {
-        benchmark::RegisterBenchmark((std::string("BM_Scene/") + c.name).c_str(),
-                                     [build = c.build](benchmark::State& s) { measureScene(s, build); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+    for (const bool unblendOpaque : {false, true}) {
+        for (const SceneCase& c : sceneCases()) {
+            const std::string name = std::string(unblendOpaque ? "BM_SceneOpaqueUnblended/" : "BM_Scene/") + c.name;
+            benchmark::RegisterBenchmark(name.c_str(), [build = c.build, unblendOpaque](benchmark::State& s) {
+                measureScene(s, build, unblendOpaque);
+            })->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
     }
     benchmark::RegisterBenchmark("BM_FullScreenPicture", BM_FullScreenPicture)
         ->ArgNames({"blend", "linear"})
