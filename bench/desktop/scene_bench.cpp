@@ -9,7 +9,9 @@
 // frame, and the tick and draw parts. BM_SceneOpaqueUnblended repeats each scene with blending
 // turned off for the opaque pictures it draws at full opacity, which is what the frame would cost
 // if the renderer did that itself. BM_FullScreenPicture draws one window-sized picture with and
-// without blending and linear filtering, to show what a background costs the rasteriser.
+// without blending and linear filtering, to show what a background costs the rasteriser;
+// BM_ShadeOverBackground compares the consent dialog's full-window shade picture with a solid
+// quad; BM_BareFrame is clear and present alone, with and without the read-back.
 //
 // Run under a display: xvfb-run -a -s "-screen 0 1280x800x24" bench_scenes
 
@@ -360,6 +362,49 @@ void BM_FullScreenPicture(benchmark::State& state) {
     state.counters["screens"] = list.quads.empty() ? 0.0 : visibleArea(list.quads[0], list) / (double(kWidth) * kHeight);
 }
 
+// The consent dialog's shade over the menu's background: the shade picture ("yszc_blackbg.png",
+// stretched over the window as the menu draws it) against one solid quad of the picture's
+// centre colour (range(0): 1 solid). Both blend; the solid quad fetches and filters no texels.
+void BM_ShadeOverBackground(benchmark::State& state) {
+    sdl::Renderer& r = *stage().runner->renderer();
+    Ref<Texture> background = engine().textures().find("menubg.png");
+    Ref<Texture> shade = engine().textures().find("yszc_blackbg.png");
+    if (!background || !shade || shade->pixels().empty()) {
+        state.SkipWithError("menubg.png or yszc_blackbg.png is not in the package");
+        return;
+    }
+    const Rect window{0, 0, float(kWidth), float(kHeight)};
+    const Color4 white{255, 255, 255, 255};
+    DrawList list;
+    list.addImage(background.get(), window, 0, 0, float(background->width()), float(background->height()), Affine{},
+                  white);
+    if (state.range(0)) {
+        const size_t centre = (size_t(shade->height() / 2) * size_t(shade->width()) + size_t(shade->width() / 2)) * 4;
+        const uint8_t* px = &shade->pixels()[centre];
+        list.addSolid(window, Affine{}, Color4{px[0], px[1], px[2], px[3]});
+    } else {
+        list.addImage(shade.get(), window, 0, 0, float(shade->width()), float(shade->height()), Affine{}, white);
+    }
+    for (auto _ : state) {
+        r.clear();
+        r.drawList(list);
+        finishFrame(r.sdl());
+    }
+}
+
+// The frame's fixed part without any scene: clear and present, with and without the one-pixel
+// read-back the scene cases do (range(0)), to show what the read-back adds to every case.
+void BM_BareFrame(benchmark::State& state) {
+    sdl::Renderer& r = *stage().runner->renderer();
+    for (auto _ : state) {
+        r.clear();
+        if (state.range(0))
+            finishFrame(r.sdl());
+        else
+            r.present();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -377,6 +422,18 @@ int main(int argc, char** argv) {
             })->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
+    benchmark::RegisterBenchmark("BM_ShadeOverBackground", BM_ShadeOverBackground)
+        ->ArgName("solid")
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_BareFrame", BM_BareFrame)
+        ->ArgName("readback")
+        ->Arg(1)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("BM_FullScreenPicture", BM_FullScreenPicture)
         ->ArgNames({"blend", "linear"})
         ->Args({1, 1})
