@@ -1,6 +1,7 @@
 #include "games/game656/game656_game_sence.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -27,6 +28,7 @@ constexpr int kJudgeTick = 3;
 constexpr int kLeaveTick = 5;
 constexpr int kRightTag = 0;
 constexpr int kWrongTag = 1;
+constexpr float kButtonScale = 0.55f;
 
 // Percent x of each answer slot, by answer count.
 constexpr float kSlotX[Game656GameSence::kMaxAnswers][Game656GameSence::kMaxAnswers] = {
@@ -74,8 +76,8 @@ bool Game656GameSence::init() {
     addLabel(std::to_string(id), 38, percentAt(91, 90.2f), {255, 255, 255});
     addSprite("game656_game_money.png", percentAt(90, 80), 0.4f, true);
     moneyLabel = addLabel(std::to_string(money), 38, percentAt(91, 80.2f), {255, 255, 255});
-    helpButton = addSprite("game656_btn_answer.png", percentAt(90, 68), 0.55f, false);
-    backButton = addSprite("game656_btn_back.png", percentAt(90, 56), 0.55f, false);
+    helpButton = addSprite("game656_btn_answer.png", percentAt(90, 68), kButtonScale, false);
+    backButton = addSprite("game656_btn_back.png", percentAt(90, 56), kButtonScale, false);
 
     auto question = eng::Label::systemFont(catalogue.text(levelKey("game656_q_", id)), "Arial", 50, {680, 800},
                                            eng::HAlign::Left, eng::VAlign::Top);
@@ -308,7 +310,8 @@ void Game656GameSence::flyCoinsToMoneyLabel(bool add, int amount) {
 void Game656GameSence::playPointAnimamFinishCallback(eng::Node* node) {
     int amount = node->tag();
     node->removeFromParent(true);
-    if (amount == kRightCoins) money += kRightCoins;
+    // A stored count near the top of the int range stops there instead of wrapping to a loss.
+    if (amount == kRightCoins) money = money > INT_MAX - kRightCoins ? INT_MAX : money + kRightCoins;
     else if (amount == kHelpCoins) money -= kHelpCoins;
     money = std::max(money, 0);
     playEffect("game656_money.mp3");
@@ -318,7 +321,9 @@ void Game656GameSence::playPointAnimamFinishCallback(eng::Node* node) {
 
 void Game656GameSence::helpButtonTouched() {
     if (isBusy()) return;
-    game::buttonScale(*helpButton);
+    // The bump starts again from the button's own scale, so quick taps cannot leave it grown.
+    helpButton->stopAllActions();
+    game::scaleOnce(*helpButton, winSize, kButtonScale);
     if (money < kHelpCoins) {
         playEffect("game656_wrong.mp3");
         game::stopBlink(*moneyLabel);

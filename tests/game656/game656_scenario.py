@@ -43,6 +43,16 @@ def type_chars(level, chars):
     return "".join(tap(candidate_point(candidates.index(c) + 1)) for c in chars)
 
 
+def taps_for_window(script, w, h):
+    """The script with its `tap X Y` lines, in points of the 800 x 480 window, moved to a w x h one."""
+    def moved(line):
+        if not line.startswith("tap "):
+            return line
+        _, x, y = line.split()
+        return f"tap {float(x) * w / WINDOW_W} {float(y) * h / WINDOW_H}"
+    return "\n".join(moved(line) for line in script.split("\n"))
+
+
 def clear_slot(level, i):
     return tap(slot_point(len(levels()[level][1]), i))
 

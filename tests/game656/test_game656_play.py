@@ -4,9 +4,10 @@ level, the help, leaving, and playing with the sound off."""
 
 import unittest
 
-from game656_scenario import (FRAME, GATE, PLAY, SLOT_X, SLOT_Y, WINDOW_H, WINDOW_W, a_wrong_char,
-                              candidate_point, clear_slot, labels_at, levels, money_label, near, pictures,
-                              play, slot_labels, slot_texts, type_chars)
+from harness import run
+from game656_scenario import (FRAME, GATE, PLAY, SLOT_X, SLOT_Y, WINDOW_H, WINDOW_W, Play, a_wrong_char,
+                              candidate_point, clear_slot, labels_at, level_script, levels, money_label, near,
+                              pictures, play, slot_labels, slot_texts, taps_for_window, type_chars)
 
 RIGHT_PICTURE = (WINDOW_W * 0.51, WINDOW_H * 0.15)
 # From the last typed character: the judgement on the third tick, the picture 1.6 s, five ticks.
@@ -51,6 +52,41 @@ class Layout(unittest.TestCase):
         nodes = play(1, "dump\n").dump()
         tile = pictures(nodes, "game656_select_font_bg.png")[6]
         self.assertEqual(tile["pos"], [WINDOW_W * 0.09, WINDOW_H * 0.58])
+
+
+class OtherWindowShape(unittest.TestCase):
+    def test_places_and_scales_follow_the_window_width_and_height_apart(self):
+        # 1200 x 600: x scales by 1.5 and y by 1.25, so a swapped or shared factor shows.
+        w, h, level = 1200, 600, 85
+        script = level_script(level, "dump\n" + type_chars(level, levels()[level][1]) + "wait 1.8\ndump\nwait 1.6\ndump\n",
+                              finished=level - 1)
+        p = Play(run(taps_for_window(script, w, h), window=f"{w}x{h}"), level)
+        # (dump, picture, (px %, py %), design scale (x, y), z)
+        cases = [
+            (0, "game656_gamebg.png", (50, 50), (1, 1), -1),
+            (0, "game656_game_gate.png", (90, 90), (0.4, 0.4), 0),
+            (0, "game656_btn_answer.png", (90, 68), (0.55, 0.55), 0),
+            (0, "game656_btn_back.png", (90, 56), (0.55, 0.55), 0),
+            (0, "game656_target_font_bg.png", (35, 27), (0.3, 0.3), 0),
+            (0, "game656_select_font_bg.png", (9, 78), (0.7, 0.7), 0),
+            (1, "game656_answer_right.png", (51, 15), (0.55, 0.55), 0),
+            (2, "game656_resultbg.png", (50, 50), (1, 1), 3),
+            # The win picture scales by the width alone: 0.65 of it in y too.
+            (2, "game656_img_win.png", (50, 45), (0.65, 0.65 * (w / 800) / (h / 480)), 3),
+        ]
+        for dump, picture, (px, py), (fx, fy), z in cases:
+            with self.subTest(picture=picture):
+                node = pictures(p.dump(dump), picture)[0]
+                self.assertEqual(node["pos"], [w * px / 100, h * py / 100])
+                self.assertEqual([round(v, 4) for v in node["scale"]], [round(w / 800 * fx, 4), round(h / 480 * fy, 4)])
+                self.assertEqual(node["z"], z)
+        money = labels_at(p.dump(0), (w * 0.91, h * 0.802))[0]
+        self.assertEqual((money["text"], money["scale"]), ("500", [0.75, 0.625]))
+        # The coin rises from (51, 15) % on its bottom edge, above the right mark, at z 3.
+        coin = pictures(p.dump(1), "game656_point_add10.png")[0]
+        self.assertEqual((coin["pos"][0], coin["box"][1], coin["scale"], coin["z"]),
+                         (w * 0.51, coin["pos"][1], [0.675, 0.5625], 3))
+        self.assertGreater(coin["pos"][1], h * 0.15)
 
 
 class Typing(unittest.TestCase):
@@ -142,6 +178,8 @@ class Solving(unittest.TestCase):
             (20, 27, None, [], 1),
             # A negative stored count is lifted to 0, never below.
             (28, 27, -20, [("money_game656", 0), ("finishGateId_game656", 28)], 2),
+            # A count at the top of the int range stays there instead of wrapping round.
+            (28, 27, 2147483645, [("money_game656", 2147483647), ("finishGateId_game656", 28)], 2),
         ]
         for level, finished, money, stores, page in cases:
             with self.subTest(level=level, finished=finished, money=money):
@@ -211,6 +249,13 @@ class Help(unittest.TestCase):
                     self.assertEqual(p.effects(), ["ef_btn.mp3", "game656_money.mp3"])
                     self.assertEqual(p.stores(), stores)
                     self.assertTrue(help_shown)
+
+    def test_quick_taps_on_the_help_button_leave_it_at_its_size(self):
+        taps = "tap-picture game656_btn_answer.png\nwait 0.025\n" * 3
+        p = play(1, taps + "wait 0.5\ndump\n", money=10)
+        self.assertEqual(p.effects(), ["game656_wrong.mp3"] * 3)
+        button = pictures(p.dump(), "game656_btn_answer.png")[0]
+        self.assertEqual((button["scale"], button["actions"]), ([0.55, 0.55], 0))
 
     def test_help_on_a_solved_level_still_costs_and_its_right_answer_earns_nothing(self):
         level = 1
