@@ -1,6 +1,7 @@
 #include "games/game657/game657_game_sence.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,6 +40,9 @@ constexpr eng::Color3 kBlack{0, 0, 0};
 
 using game::numberedName;
 using game::setSmooth;
+
+// Points come from the store as they are; earning stops at the integer limit instead of wrapping.
+int pointsPlus(int points, int amount) { return points > INT_MAX - amount ? INT_MAX : points + amount; }
 
 // Shows another picture on a cell background; the dump and later swaps see its name.
 void showPicture(eng::Sprite& sprite, const std::string& file) {
@@ -334,7 +338,7 @@ void Game657GameSence::addRoundMsgCallBack(eng::Node* node) {
             selectFontLabelMap[p]->setVisible(false);
         }
         if (finishGateId < id) {
-            point += kPointsPerIdiom;
+            point = pointsPlus(point, kPointsPerIdiom);
             updatePointLabel(point);
             Vec2 to = pointLabel->position();
             playPointAnimam(from.x, from.y, to.x, to.y, true, kPointsPerIdiom);

@@ -64,6 +64,8 @@ class Rounds(unittest.TestCase):
         cells = positions_of(nodes, idioms(1)[0])
         other = next(q for q in visible_cells(nodes) if q not in cells)
         p = play(1, taps(cells[:3]) + "dump\n" + taps(cells[3:]) + f"""
+            tap-picture game657_button_help.png
+            wait 0.05
             dump
             {taps([other])}
             wait {ROUND}
@@ -76,8 +78,10 @@ class Rounds(unittest.TestCase):
         self.assertEqual(pictures(picking, cells[:3]), [f"game657_select_font_bg{s}.png" for s in (1, 2, 3)])
         self.assertTrue(all(board(running)[q]["actions"] > 0 for q in cells))  # the four picks pulse
         self.assertEqual(len(shown(running, "game657_msg_right_bg.png")), 1)
-        # A touch while the round runs only buzzes.
+        # A touch on the board while the round runs only buzzes; the help button is silent and stays still.
         self.assertEqual(pictures(after, [other]), [PLAIN])
+        self.assertEqual(shown(after, "game657_msg_tishi.png"), [])
+        self.assertEqual(shown(running, "game657_button_help.png")[0]["actions"], 0)
         self.assertEqual(visible_cells(after), sorted(set(range(1, 13)) - set(cells)))
         self.assertEqual(points_shown(after), "610")
         flying = shown(after, "game657_point_add10.png")
@@ -205,19 +209,23 @@ def gate_page(nodes):
 
 class Ending(unittest.TestCase):
     def test_winning_stores_a_new_level_and_returns_to_the_next_levels_page(self):
-        # (level, finished, page shown after, stores)
+        # (level, finished, stored points, page shown after, stores)
         cases = [
-            (1, None, 1, [("finishGateId_game657", 1), ("point_game657", 630)]),
-            (15, 14, 2, [("finishGateId_game657", 15), ("point_game657", 750)]),
-            (45, 44, 3, [("finishGateId_game657", 45), ("point_game657", 750)]),
-            (3, 5, 1, []),
+            (1, None, None, 1, [("finishGateId_game657", 1), ("point_game657", 630)]),
+            (15, 14, None, 2, [("finishGateId_game657", 15), ("point_game657", 750)]),
+            (45, 44, None, 3, [("finishGateId_game657", 45), ("point_game657", 750)]),
+            (3, 5, None, 1, []),
+            # Points near the integer limit from the store stop at the limit instead of wrapping.
+            (1, None, 2**31 - 18, 1, [("finishGateId_game657", 1), ("point_game657", 2**31 - 1)]),
         ]
-        for level, finished, page, stores in cases:
-            with self.subTest(level=level, finished=finished):
-                body = solve_all(opening(level, finished=finished), level) + "dump\nwait 4\ndump\n"
-                p = play(level, body, finished=finished)
+        for level, finished, points, page, stores in cases:
+            with self.subTest(level=level, finished=finished, points=points):
+                body = solve_all(opening(level, finished=finished, points=points), level) + "dump\nwait 4\ndump\n"
+                p = play(level, body, finished=finished, points=points)
                 self.assertEqual(p.stores(), stores)
                 result = p.dump(1)
+                if stores:
+                    self.assertEqual(points_shown(result), str(stores[1][1]))
                 self.assertEqual(visible_cells(result), [])
                 self.assertEqual(len(shown(result, "game657_resultbg.png")), 1)
                 medal = shown(result, "game657_img_win.png")
@@ -240,6 +248,8 @@ class Ending(unittest.TestCase):
             dump
             wait 1
             dump
+            tap-picture game657_button_help.png
+            tap 11% 18%
             tap-picture btn_fallback.png
             wait 5
             dump
@@ -254,7 +264,8 @@ class Ending(unittest.TestCase):
         lost = p.of("effect", file="game657_game_fail.mp3")
         self.assertEqual(len(lost), 1)
         self.assertEqual(lost[0]["t"], p.of("effect", file="game657_ticking_clock.mp3")[-1]["t"])
-        self.assertIn("game657_wrong.mp3", p.effects())  # the back button after the end
+        # After the end the help button and the board are silent; the back button only buzzes.
+        self.assertEqual(p.effects()[p.effects().index("game657_game_fail.mp3") + 1:], ["game657_wrong.mp3"])
         # The help's 30 points were spent in a lost level: nothing is stored.
         self.assertEqual(p.stores(), [])
         self.assertEqual(p.scene_changes(), [(GATE, "split-columns")])
