@@ -121,55 +121,46 @@ void MenuSence::accordAppUseTimeShowYszc() {
 void MenuSence::initConsentDialogs() {
     constexpr int kDialogZ = 5;
     constexpr eng::Color3 kBlack{0, 0, 0}, kBlue{0, 0, 255};
-    struct Picture {
-        const char* file;
-        float px, py, sx, sy;
-        eng::Node** keep = nullptr;  // where the touch handler finds the node again
+    const eng::Catalogue& catalogue = eng::engine().catalogue();
+    // Each node goes into its dialog's list hidden; the dialogs draw in the order they are added.
+    auto add = [this](std::vector<eng::Node*>& nodes, eng::Ref<eng::Node> node, float px, float py, float sx,
+                      float sy) {
+        node->setPosition(game::percentPos(winSize_, px, py));
+        game::setDesignScale(*node, winSize_, sx, sy);
+        node->setVisible(false);
+        addChild(node, kDialogZ);
+        nodes.push_back(node.get());
+        return node.get();
     };
-    struct Text {
-        const char* key;
-        float size, px, py;
-        eng::Color3 color;
-        eng::Size box;  // 0 x 0: the text's own size
-        eng::Node** keep = nullptr;
+    auto picture = [&](std::vector<eng::Node*>& nodes, const char* file, float px, float py, float sx, float sy) {
+        return add(nodes, game::cachedSprite(file), px, py, sx, sy);
     };
-    auto build = [this](std::vector<eng::Node*>& nodes, std::initializer_list<Picture> pictures,
-                        std::initializer_list<Text> texts) {
-        for (const Picture& p : pictures) {
-            eng::Ref<eng::Sprite> sprite = game::cachedSprite(p.file);
-            sprite->setPosition(game::percentPos(winSize_, p.px, p.py));
-            game::setDesignScale(*sprite, winSize_, p.sx, p.sy);
-            sprite->setVisible(false);
-            addChild(sprite, kDialogZ);
-            nodes.push_back(sprite.get());
-            if (p.keep) *p.keep = sprite.get();
-        }
-        const eng::Catalogue& catalogue = eng::engine().catalogue();
-        for (const Text& t : texts) {
-            eng::Ref<eng::Label> label = eng::Label::systemFont(catalogue.text(t.key), "Arial", t.size, t.box,
-                                                                eng::HAlign::Left, eng::VAlign::Top);
-            label->setPosition(game::percentPos(winSize_, t.px, t.py));
-            game::setDesignScale(*label, winSize_, 0.5f);
-            label->setColor(t.color);
-            label->setVisible(false);
-            addChild(label, kDialogZ);
-            nodes.push_back(label.get());
-            if (t.keep) *t.keep = label.get();
-        }
+    // A text of the catalogue at design scale 0.5; `box` 0 x 0 is the text's own size.
+    auto text = [&](std::vector<eng::Node*>& nodes, const char* key, float size, float px, float py,
+                    eng::Color3 color, eng::Size box = {0, 0}) {
+        eng::Ref<eng::Label> label = eng::Label::systemFont(catalogue.text(key), "Arial", size, box,
+                                                            eng::HAlign::Left, eng::VAlign::Top);
+        label->setColor(color);
+        return add(nodes, label, px, py, 0.5f, 0.5f);
     };
-    build(firstDialog_,
-          {{"yszc_blackbg.png", 50, 50, 1, 1}, {"yszc_bg.png", 51, 42, 0.46f, 0.7f},
-           {"yszc_btn_cancel.png", 37, 11, 0.5f, 0.5f, &firstDeclineBtn_},
-           {"yszc_btn_ok.png", 63, 11, 0.5f, 0.5f, &firstAgreeBtn_}},
-          {{"yszc_yyxy_title", 60, 50, 69, kBlack, {}}, {"yszc_yyxy_content", 38, 50, 33, kBlack, {690, 500}},
-           {"yszc_yyxy_dianjichakan", 38, 34, 28, kBlack, {}}, {"yszc_title", 38, 45, 28, kBlue, {}, &policyLink_},
-           {"yszc_yyxy_ji", 38, 53, 28, kBlack, {}}, {"yhxy_title", 38, 61, 28, kBlue, {}, &agreementLink_}});
-    build(secondDialog_,
-          {{"yszc_blackbg.png", 50, 50, 1, 1}, {"yszc_bg.png", 51, 39, 0.46f, 0.4f},
-           {"yszc_btn_second_exit.png", 37, 25, 0.5f, 0.5f, &secondExitBtn_},
-           {"yszc_btn_second_ok.png", 63, 25, 0.5f, 0.5f, &secondAgreeBtn_}},
-          {{"second_yszc_yhxy_title", 60, 50, 53, kBlack, {}},
-           {"second_yszc_yyxy_content", 38, 50, 35, kBlack, {710, 200}}});
+
+    picture(firstDialog_, "yszc_blackbg.png", 50, 50, 1, 1);
+    picture(firstDialog_, "yszc_bg.png", 51, 42, 0.46f, 0.7f);
+    text(firstDialog_, "yszc_yyxy_title", 60, 50, 69, kBlack);
+    text(firstDialog_, "yszc_yyxy_content", 38, 50, 33, kBlack, {690, 500});
+    text(firstDialog_, "yszc_yyxy_dianjichakan", 38, 34, 28, kBlack);
+    policyLink_ = text(firstDialog_, "yszc_title", 38, 45, 28, kBlue);
+    text(firstDialog_, "yszc_yyxy_ji", 38, 53, 28, kBlack);
+    agreementLink_ = text(firstDialog_, "yhxy_title", 38, 61, 28, kBlue);
+    firstDeclineBtn_ = picture(firstDialog_, "yszc_btn_cancel.png", 37, 11, 0.5f, 0.5f);
+    firstAgreeBtn_ = picture(firstDialog_, "yszc_btn_ok.png", 63, 11, 0.5f, 0.5f);
+
+    picture(secondDialog_, "yszc_blackbg.png", 50, 50, 1, 1);
+    picture(secondDialog_, "yszc_bg.png", 51, 39, 0.46f, 0.4f);
+    text(secondDialog_, "second_yszc_yhxy_title", 60, 50, 53, kBlack);
+    text(secondDialog_, "second_yszc_yyxy_content", 38, 50, 35, kBlack, {710, 200});
+    secondExitBtn_ = picture(secondDialog_, "yszc_btn_second_exit.png", 37, 25, 0.5f, 0.5f);
+    secondAgreeBtn_ = picture(secondDialog_, "yszc_btn_second_ok.png", 63, 25, 0.5f, 0.5f);
 }
 
 void MenuSence::setDialogVisible(std::vector<eng::Node*>& nodes, bool& flag, bool visible) {

@@ -50,6 +50,34 @@ class WhenTheDialogShows(unittest.TestCase):
         self.assertEqual(trace.stores(), [("appUseTime_new", 6)])
 
 
+class Layout(unittest.TestCase):
+    def test_dialog_nodes_in_drawing_order_with_their_places_and_scales(self):
+        # The buttons draw over the texts; a window off the design size tells x from y.
+        first = [  # (picture, or None for a text; x %, y %; design scale x, y)
+            ("yszc_blackbg.png", 50, 50, 1, 1), ("yszc_bg.png", 51, 42, 0.46, 0.7),
+            (None, 50, 69, 0.5, 0.5), (None, 50, 33, 0.5, 0.5), (None, 34, 28, 0.5, 0.5),
+            (None, 45, 28, 0.5, 0.5), (None, 53, 28, 0.5, 0.5), (None, 61, 28, 0.5, 0.5),
+            ("yszc_btn_cancel.png", 37, 11, 0.5, 0.5), ("yszc_btn_ok.png", 63, 11, 0.5, 0.5),
+        ]
+        second = [
+            ("yszc_blackbg.png", 50, 50, 1, 1), ("yszc_bg.png", 51, 39, 0.46, 0.4),
+            (None, 50, 53, 0.5, 0.5), (None, 50, 35, 0.5, 0.5),
+            ("yszc_btn_second_exit.png", 37, 25, 0.5, 0.5), ("yszc_btn_second_ok.png", 63, 25, 0.5, 0.5),
+        ]
+        w, h = 1200, 600
+        trace = run(FRESH + "dump\n", window=f"{w}x{h}")
+        dialog = [n for n in trace.last_dump() if n["z"] == 5]
+        self.assertEqual(len(dialog), len(first) + len(second))
+        for node, (picture, px, py, sx, sy) in zip(dialog, first + second):
+            with self.subTest(picture=picture, at=(px, py)):
+                self.assertEqual(node["kind"], "label" if picture is None else "sprite")
+                self.assertEqual(node.get("picture"), picture)
+                self.assertAlmostEqual(node["pos"][0], w / 100 * px, places=2)
+                self.assertAlmostEqual(node["pos"][1], h / 100 * py, places=2)
+                self.assertAlmostEqual(node["scale"][0], w / 800 * sx, places=4)
+                self.assertAlmostEqual(node["scale"][1], h / 480 * sy, places=4)
+
+
 class Answers(unittest.TestCase):
     def test_each_way_through_the_dialogs(self):
         cases = [  # (name, touches, host answers, after: buttons still showing)
