@@ -1,6 +1,7 @@
 #include "games/game658/game658_game_sence.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -188,7 +189,8 @@ void Game658GameSence::showRightAnswer() {
 }
 
 bool Game658GameSence::touchBegan(const eng::Touch& touch) {
-    Vec2 p = toNodeSpace(touch.location);
+    // hits() takes the point in world space and converts it into each node's parent.
+    Vec2 p = touch.location;
     auto holds = [p](const eng::Sprite* button) { return game::hits(button, p); };
     if (holds(resultMainBtn)) keyback();
     else if (holds(resultRetryBtn)) replay();
@@ -253,7 +255,7 @@ void Game658GameSence::hintAction() {
 
 void Game658GameSence::answerAt(Vec2 p) {
     for (eng::Sprite* picture : answerList) {
-        if (!picture->visible() || !picture->boundingBox().contains(p)) continue;
+        if (!picture->visible() || !game::hits(picture, p)) continue;
         playEffect("ef_btn.mp3");
         answered = true;
         selectedId = picture->tag();
@@ -290,9 +292,11 @@ void Game658GameSence::playPointAnimamFinishCallback(eng::Node* coin) {
     int amount = coin->tag();
     coin->removeFromParent(true);
     playEffect("game658_money.mp3");
+    // The balance is used as stored, so a corrupt store may put it at either end of int: the
+    // change saturates there instead of overflowing.
     switch (amount) {
         case 1:
-            money += 1;
+            if (money < INT_MAX) money += 1;
             updateMoneyLabel(money);
             game::progress::finishGateId658.set(id);
             game::progress::money658.set(money);
@@ -300,7 +304,7 @@ void Game658GameSence::playPointAnimamFinishCallback(eng::Node* coin) {
         case 2:
         case 5:
         case 10:
-            money = std::max(money - amount, 0);
+            money = money > amount ? money - amount : 0;
             updateMoneyLabel(money);
             game::progress::money658.set(money);
             break;

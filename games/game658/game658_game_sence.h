@@ -67,6 +67,7 @@ public:
 private:
     void deleteAction();
     void hintAction();
+    // The first visible picture under the world point p is the answer.
     void answerAt(eng::Vec2 p);
     void notEnoughCoins();
     void flyCoinToCount(eng::Vec2 from, bool gain, int amount);

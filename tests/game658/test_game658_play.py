@@ -114,6 +114,16 @@ class Answers(unittest.TestCase):
         self.assertEqual(coin_count(p.dump()), "288")
         self.assertEqual(len(shown(p.dump(), "game658_result_fail.png")), 1)
 
+    def test_a_balance_at_either_end_of_int_saturates(self):
+        # A corrupt store is read as it is; the coin change must neither overflow nor wrap.
+        wrong = a_wrong_picture(1)
+        cases = [(2**31 - 1, 1, 2**31 - 1), (-2**31 + 1, wrong, 0)]
+        for coins, picture, after in cases:
+            with self.subTest(coins=coins):
+                p = play(1, f"tap-picture {pic(picture)}\nwait 3\ndump\n", money=coins)
+                self.assertEqual(p.stores()[-1], ("money_game658", after))
+                self.assertEqual(coin_count(p.dump()), str(after))
+
     def test_last_level_shows_the_finish_panel_without_next(self):
         p = play(336, f"""
             tap-picture {pic(336)}
