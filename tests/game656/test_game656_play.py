@@ -1,17 +1,15 @@
-"""The fill-in game played end to end: the layout of a level, typing and clearing, the judgement
-on the half-second tick, coins and stored progress at the coin's arrival, the page after a solved
-level, the help, leaving, and playing with the sound off."""
+"""The fill-in game played end to end: the layout of a level (also on a window of another shape),
+typing and clearing, the judgement on the half-second tick, coins and stored progress at the coin's
+arrival, the page after a solved level, the help, leaving, and playing with the sound off."""
 
 import unittest
 
 from harness import run
-from game656_scenario import (FRAME, GATE, PLAY, SLOT_X, SLOT_Y, WINDOW_H, WINDOW_W, Play, a_wrong_char,
+from game656_scenario import (FRAME, GATE, SLOT_X, SLOT_Y, WINDOW_H, WINDOW_W, Play, a_wrong_char,
                               candidate_point, clear_slot, labels_at, level_script, levels, money_label, near,
                               pictures, play, slot_labels, slot_texts, taps_for_window, type_chars)
 
 RIGHT_PICTURE = (WINDOW_W * 0.51, WINDOW_H * 0.15)
-# From the last typed character: the judgement on the third tick, the picture 1.6 s, five ticks.
-JUDGE_AND_LEAVE = 6
 
 
 def judged_at(p):
