@@ -33,6 +33,8 @@ constexpr int kSlots = 4;
 constexpr int kBoardColumns = 12;
 constexpr int kPointsPerIdiom = 10;
 constexpr int kHelpCost = 30;
+constexpr float kHelpButtonScaleX = 0.8f;
+constexpr float kHelpButtonScaleY = 0.9f;
 constexpr const char* kCellPicture = "game657_select_font_bg.png";
 constexpr const char* kWrongSound = "game657_wrong.mp3";
 constexpr eng::Color3 kWhite{255, 255, 255};
@@ -111,7 +113,8 @@ bool Game657GameSence::init() {
     pointLabel = addLabel(std::to_string(point), 40, percentAt(39.5f, 76.2f), kWhite);
     addSprite("game657_game_time.png", percentAt(61, 76), 0.5f, 0.5f, true);
     timeLabel = addLabel(std::to_string(remainingTime), 40, percentAt(62.5f, 76.2f), kWhite);
-    helpButton = addSprite("game657_button_help.png", percentAt(84, 76), 0.8f, 0.9f, true).get();
+    helpButton =
+        addSprite("game657_button_help.png", percentAt(84, 76), kHelpButtonScaleX, kHelpButtonScaleY, true).get();
 
     initData();
 
@@ -429,6 +432,9 @@ void Game657GameSence::playPointAnimamCallBack(eng::Node*) { playEffect("game657
 
 void Game657GameSence::helpButtonTouched() {
     if (isGameOver || isRoundRunning) return;
+    // A tap during the last bump starts again from the button's own size, so quick taps never grow it.
+    helpButton->stopAllActions();
+    game::setDesignScale(*helpButton, winSize, kHelpButtonScaleX, kHelpButtonScaleY);
     game::buttonScale(*helpButton);
     if (point < kHelpCost) {
         playEffect(kWrongSound);

@@ -201,6 +201,12 @@ class Help(unittest.TestCase):
                     self.assertGreater(label_at(nodes, 39.5, 76.2)["actions"], 0)  # the points blink
                 self.assertEqual(p.stores(), [])
 
+    def test_quick_taps_on_help_leave_the_button_at_its_size(self):
+        p = play(1, "tap-picture game657_button_help.png\nwait 0.025\n" * 3 + "wait 1\ndump\n", points=0)
+        button = shown(p.dump(), "game657_button_help.png")[0]
+        self.assertEqual((button["scale"], button["actions"]), ([0.8, 0.9], 0))
+        self.assertEqual(p.effects(), ["game657_wrong.mp3"] * 3)
+
 
 def gate_page(nodes):
     dot = [n for n in nodes if n.get("picture") == "ball_selected.png"][0]
