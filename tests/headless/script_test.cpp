@@ -46,6 +46,11 @@ TEST(HeadlessScript, ParsesEveryCommand) {
     EXPECT_EQ(cmds[11].number, -3);
     EXPECT_EQ(cmds[12].op, Op::Dump);
     EXPECT_EQ(cmds[12].line, 16);
+
+    // A stored integer may be any 32-bit value, both ends included.
+    ASSERT_TRUE(parseScript("store a -2147483648\nstore b 2147483647\n", cmds, err)) << err;
+    EXPECT_EQ(cmds[13].number, -2147483647 - 1);
+    EXPECT_EQ(cmds[14].number, 2147483647);
 }
 
 TEST(HeadlessScript, RejectsBadLinesNamingTheLine) {
@@ -53,7 +58,8 @@ TEST(HeadlessScript, RejectsBadLinesNamingTheLine) {
         {"wait\n", "line 1"},           {"wait -1\n", "seconds"},        {"wait abc\n", "seconds"},
         {"tap 1\n", "X Y"},             {"tap 1 2 3\n", "X Y"},          {"tap x% 2\n", "X Y"},
         {"dump\njump 3\n", "line 2"},   {"key home\n", "key back"},      {"store k 1.5\n", "INTEGER"},
-        {"tap-picture a.png 0\n", "N"}, {"tap-text\n", "TEXT"},
+        {"tap-picture a.png 0\n", "N"}, {"tap-text\n", "TEXT"},       {"store k 2147483648\n", "INTEGER"},
+        {"store k -2147483649\n", "INTEGER"},
     };
     for (const auto& c : cases) {
         std::vector<Command> cmds;

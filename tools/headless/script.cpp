@@ -35,7 +35,7 @@ bool parseCoord(const std::string& word, Coord& out) {
 
 bool parseInt(const std::string& word, int& out) {
     double v = 0;
-    if (!parseNumber(word, v) || v != std::floor(v) || std::fabs(v) > 2147483647.0) return false;
+    if (!parseNumber(word, v) || v != std::floor(v) || v < -2147483648.0 || v > 2147483647.0) return false;
     out = int(v);
     return true;
 }
