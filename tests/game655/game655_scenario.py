@@ -76,9 +76,9 @@ class Play:
         return [e for e in self.events if e["ev"] == "dump"][n]["nodes"]
 
 
-def flat(boxes=(), door=None):
+def flat(boxes=(), door=None, objects=()):
     """A fixture level: ground 3 tiles high over the whole map (the hero stands on it)."""
-    return tmx({c: 3 for c in range(80)}, boxes=boxes, door=door)
+    return tmx({c: 3 for c in range(80)}, boxes=boxes, door=door, objects=objects)
 
 
 # Ten boxes in the hero's way, every second column from 7, then the door at column 28.
@@ -127,9 +127,10 @@ def right_label(nodes):
     return label_at(nodes, WINDOW_W / 1000 * 105, WINDOW_H / 1000 * 711)
 
 
-def tmx(ground, boxes=(), door=None, rows=40, columns=80):
+def tmx(ground, boxes=(), door=None, rows=40, columns=80, objects=()):
     """A level map: `ground` {column: height in tiles} of solid tiles from the bottom; `boxes`
-    [(column, bottom height)] in "eats"; `door` (column, bottom height) of a 2 x 2 door object."""
+    [(column, bottom height)] in "eats"; `door` (column, bottom height) of a 2 x 2 door object;
+    `objects` more 2 x 2 objects of "objs" [(name, column, bottom height)], after the door."""
     roads = [[0] * columns for _ in range(rows)]
     eats = [[0] * columns for _ in range(rows)]
     for c, h in ground.items():
@@ -143,11 +144,9 @@ def tmx(ground, boxes=(), door=None, rows=40, columns=80):
         return (f' <layer id="{lid}" name="{name}" width="{columns}" height="{rows}">\n'
                 f'  <data encoding="csv">\n{data}\n</data>\n </layer>\n')
 
-    objects = ""
-    if door is not None:
-        c, h = door
-        y_top = (rows - h - 2) * 40
-        objects = f'  <object id="1" name="door" x="{c * 40}" y="{y_top}" width="80" height="80"/>\n'
+    placed = ([("door", *door)] if door is not None else []) + list(objects)
+    objects = "".join(f'  <object id="{i + 1}" name="{name}" x="{c * 40}" y="{(rows - h - 2) * 40}" '
+                      f'width="80" height="80"/>\n' for i, (name, c, h) in enumerate(placed))
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             f'<map version="1.10" orientation="orthogonal" renderorder="right-down" width="{columns}" '
             f'height="{rows}" tilewidth="40" tileheight="40" infinite="0">\n'

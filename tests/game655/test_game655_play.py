@@ -199,6 +199,21 @@ class Questions(unittest.TestCase):
             labels = [n["text"] for n in after.last_dump() if n["kind"] == "label"]
             self.assertIn("4", labels)
 
+    def test_answers_past_the_tenth_only_count_and_only_doors_take_the_hero(self):
+        # Objects in this order: a door at column 40, an "exit" at 30 that is no door, and a
+        # second door at 34, which the hero meets first.
+        level = flat(boxes=TEN_BOXES + [(27, 4)], door=(40, 3), objects=[("exit", 30, 3), ("door", 34, 3)])
+        with FixturePackage({2: level}) as pkg:
+            p = play(2, answer_all(2, 11) + f"down {RIGHT}\nwait 3\nup {RIGHT}\ndump\n", package=pkg)
+        nodes = p.dump()
+        self.assertEqual(right_label(nodes), "11")
+        self.assertEqual(p.effects().count("game655_ef_add.mp3"), 11)
+        self.assertEqual(p.effects().count("game655_info.mp3"), 1)
+        self.assertEqual(p.effects().count("game655_ef_win.mp3"), 1)
+        layer_x = next(n for n in nodes if n.get("class") == PLAY)["pos"][0]
+        self.assertAlmostEqual(hero(nodes)["pos"][0] - layer_x, 34 * 40 - 29.25, delta=15)
+        self.assertEqual(result_buttons(nodes), ["btn_main.png", "btn_retry.png", "btn_start.png"])
+
     def test_a_box_met_while_a_question_is_open_stays_for_later(self):
         # The hero drops from its start through two boxes stacked over a low floor.
         answers = right_answers()
