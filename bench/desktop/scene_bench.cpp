@@ -11,7 +11,8 @@
 // if the renderer did that itself. BM_FullScreenPicture draws one window-sized picture with and
 // without blending and linear filtering, to show what a background costs the rasteriser;
 // BM_ShadeOverBackground compares the consent dialog's full-window shade picture with a solid
-// quad; BM_BareFrame is clear and present alone, with and without the read-back.
+// quad; BM_Batches the cost of a draw call (70 quads in one call or in 70); BM_BareFrame is
+// clear and present alone, with and without the read-back.
 //
 // Run under a display: xvfb-run -a -s "-screen 0 1280x800x24" bench_scenes
 
@@ -392,6 +393,28 @@ void BM_ShadeOverBackground(benchmark::State& state) {
     }
 }
 
+// 70 small quads (a 10 x 7 grid of 48-point cells, like a board of cells and their labels)
+// drawn from one picture, so in one SDL_RenderGeometry call, against the same quads alternating
+// between two pictures, so in 70 calls (range(0): 1 alternating): what a draw call costs.
+void BM_Batches(benchmark::State& state) {
+    sdl::Renderer& r = *stage().runner->renderer();
+    static const Ref<Texture> pictures[2] = {
+        std::make_shared<Texture>("bench_cell_a", 32, 32, std::vector<uint8_t>(32 * 32 * 4, 200)),
+        std::make_shared<Texture>("bench_cell_b", 32, 32, std::vector<uint8_t>(32 * 32 * 4, 120)),
+    };
+    DrawList list;
+    for (int i = 0; i < 70; ++i) {
+        const Rect cell{float(100 + (i % 10) * 100), float(60 + (i / 10) * 90), 48, 48};
+        const Texture* tex = pictures[state.range(0) ? i % 2 : 0].get();
+        list.addImage(tex, cell, 0, 0, 32, 32, Affine{}, Color4{255, 255, 255, 255});
+    }
+    for (auto _ : state) {
+        r.clear();
+        r.drawList(list);
+        finishFrame(r.sdl());
+    }
+}
+
 // The frame's fixed part without any scene: clear and present, with and without the one-pixel
 // read-back the scene cases do (range(0)), to show what the read-back adds to every case.
 void BM_BareFrame(benchmark::State& state) {
@@ -424,6 +447,12 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("BM_ShadeOverBackground", BM_ShadeOverBackground)
         ->ArgName("solid")
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_Batches", BM_Batches)
+        ->ArgName("alternating")
         ->Arg(0)
         ->Arg(1)
         ->Unit(benchmark::kMillisecond)
