@@ -51,4 +51,15 @@ void setSmooth(eng::Sprite& sprite) {
     if (sprite.texture()) sprite.texture()->setAntiAlias(true);
 }
 
+eng::Label* addCentredLabel(eng::Node& parent, eng::Size win, const std::string& text, float fontSize, eng::Vec2 at,
+                            eng::Color3 color, float scale, int z) {
+    auto label = eng::Label::systemFont(text, "Arial", fontSize);
+    label->setAnchor({0.5f, 0.5f});
+    label->setPosition(at);
+    setDesignScale(*label, win, scale);
+    label->setColor(color);
+    parent.addChild(label, z);
+    return label.get();
+}
+
 }  // namespace game

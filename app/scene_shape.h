@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/input/events.h"
+#include "engine/scene/label.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 
@@ -59,5 +60,10 @@ std::string numberedPicture(const char* base, int n);
 
 // Switches the sprite's texture to linear (anti-aliased) filtering; an empty sprite is left alone.
 void setSmooth(eng::Sprite& sprite);
+
+// An "Arial" label centred on `at`, at design scale `scale`, in `color`, added to `parent` at z;
+// returns it for later changes (it belongs to the scene graph).
+eng::Label* addCentredLabel(eng::Node& parent, eng::Size win, const std::string& text, float fontSize, eng::Vec2 at,
+                            eng::Color3 color, float scale = 0.5f, int z = 0);
 
 }  // namespace game

@@ -116,13 +116,7 @@ eng::Sprite* Game655GameSence::addCentred(const std::string& file, Vec2 at, floa
 
 eng::Label* Game655GameSence::addText(const std::string& text, float fontSize, Vec2 at, float scale, eng::Color3 color,
                                       int z) {
-    auto label = eng::Label::systemFont(text, "Arial", fontSize);
-    label->setAnchor({0.5f, 0.5f});
-    label->setPosition(at);
-    game::setDesignScale(*label, winSize, scale);
-    label->setColor(color);
-    addChild(label, z);
-    return label.get();
+    return game::addCentredLabel(*this, winSize, text, fontSize, at, color, scale, z);
 }
 
 void Game655GameSence::hudSprite(Hud slot, const char* file, Vec2 at, float scale, int z) {

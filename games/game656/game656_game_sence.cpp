@@ -108,13 +108,7 @@ eng::Sprite* Game656GameSence::addSprite(const std::string& file, Vec2 position,
 }
 
 eng::Label* Game656GameSence::addLabel(const std::string& text, float fontSize, Vec2 position, eng::Color3 color) {
-    auto label = eng::Label::systemFont(text, "Arial", fontSize);
-    label->setPosition(position);
-    label->setAnchor({0.5f, 0.5f});
-    game::setDesignScale(*label, winSize, 0.5f);
-    label->setColor(color);
-    addChild(label);
-    return label.get();
+    return game::addCentredLabel(*this, winSize, text, fontSize, position, color);
 }
 
 void Game656GameSence::addTargetFontBgAndLabel() {

@@ -138,13 +138,7 @@ eng::Ref<eng::Sprite> Game657GameSence::addSprite(const std::string& file, Vec2 
 
 eng::Label* Game657GameSence::addLabel(const std::string& text, float fontSize, Vec2 position, eng::Color3 color,
                                        int z) {
-    auto label = eng::Label::systemFont(text, "Arial", fontSize);
-    label->setPosition(position);
-    label->setAnchor({0.5f, 0.5f});
-    game::setDesignScale(*label, winSize, 0.5f);
-    label->setColor(color);
-    addChild(label, z);
-    return label.get();
+    return game::addCentredLabel(*this, winSize, text, fontSize, position, color, 0.5f, z);
 }
 
 std::string Game657GameSence::fontText(int fontId) const {
