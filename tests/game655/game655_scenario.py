@@ -5,7 +5,8 @@ import csv
 import os
 import tempfile
 
-from harness import PACKAGE, run
+from harness import run
+from scenario_common import ScenePlay, chooser_entry_lines, label_text_at, link_package, shown  # noqa: F401 (shown: for the tests)
 
 MAP = "Game655GateSence"
 PLAY = "Game655GameSence"
@@ -25,13 +26,7 @@ def right_answers():
 
 def map_script(body, *, finished=None, sound=True):
     """A script that opens the level map from the menu through the chooser's first entry."""
-    lines = ["store appUseTime_new 5", "store savedItemNo 1"]
-    if finished is not None:
-        lines.append(f"store finishGateId_game655 {finished}")
-    lines.append("wait 0.5")
-    if not sound:
-        lines.append("tap-picture btn_sound_open.png")
-    lines += ["tap-picture btn_start1.png", "wait 1.2", "tap-picture gate1.png", "wait 1.2"]
+    lines = chooser_entry_lines(1, finished=finished, sound=sound)
     return "\n".join(lines) + "\n" + body
 
 
@@ -48,32 +43,15 @@ def play(level, body, *, data_dir=None, package=None, time=1_000_000, window="80
                     window=window), level)
 
 
-class Play:
+class Play(ScenePlay):
     """The trace from the level's opening on."""
 
     def __init__(self, trace, level):
-        self.trace = trace
-        self.level = level
-        entered = [i for i, e in enumerate(trace.events) if e["ev"] == "scene" and e["to"] == PLAY]
-        if not entered:
-            raise AssertionError(f"level {level} was never opened: {trace.scenes()}\n{trace.stderr}")
-        self.start_t = trace.events[entered[0]]["t"]
-        self.events = [e for e in trace.events[entered[0]:]]
+        super().__init__(trace, level, PLAY)
+        self.start_t = self.opened_at
 
-    def of(self, ev, **fields):
-        return [e for e in self.events if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items())]
-
-    def effects(self):
-        return [e["file"] for e in self.of("effect")]
-
-    def stores(self):
-        return [(e["key"], e["value"]) for e in self.of("store")]
-
-    def scene_changes(self):
-        return [(e["to"], e["transition"], e["duration"]) for e in self.of("scene")][1:]
-
-    def dump(self, n=-1):
-        return [e for e in self.events if e["ev"] == "dump"][n]["nodes"]
+    def first_event(self, events, entered):
+        return entered
 
 
 def flat(boxes=(), door=None, objects=()):
@@ -97,10 +75,6 @@ def answer_all(level, count, right=True, answers=None):
     return "\n".join(lines) + "\n"
 
 
-def shown(nodes, picture):
-    return [n for n in nodes if n.get("picture") == picture and n["visible"]]
-
-
 def hero(nodes):
     found = [n for n in nodes if (n.get("picture") or "").startswith("game655_hero_")]
     assert len(found) == 1, found
@@ -112,19 +86,12 @@ def boxes(nodes):
     return {n["tag"]: n for n in nodes if n.get("picture") == "game655_game_ask.png" and n["z"] == 2}
 
 
-def label_at(nodes, x, y):
-    for n in nodes:
-        if n["kind"] == "label" and abs(n["pos"][0] - x) < 1 and abs(n["pos"][1] - y) < 1:
-            return n["text"]
-    return None
-
-
 def time_label(nodes):
-    return label_at(nodes, WINDOW_W / 1000 * 105, WINDOW_H / 1000 * 811)
+    return label_text_at(nodes, WINDOW_W / 1000 * 105, WINDOW_H / 1000 * 811)
 
 
 def right_label(nodes):
-    return label_at(nodes, WINDOW_W / 1000 * 105, WINDOW_H / 1000 * 711)
+    return label_text_at(nodes, WINDOW_W / 1000 * 105, WINDOW_H / 1000 * 711)
 
 
 def tmx(ground, boxes=(), door=None, rows=40, columns=80, objects=()):
@@ -164,14 +131,10 @@ class FixturePackage:
 
     def __enter__(self):
         self._dir = tempfile.TemporaryDirectory(prefix="pellorin-655-")
-        for name in os.listdir(PACKAGE):
-            if name.startswith("game655_gate") and name.endswith(".tmx"):
-                level = int(name[len("game655_gate"):-4])
-                if level in self.maps:
-                    continue
-            os.symlink(os.path.join(PACKAGE, name), os.path.join(self._dir.name, name))
+        names = {level: f"game655_gate{level}.tmx" for level in self.maps}
+        link_package(self._dir.name, leave_out=set(names.values()))
         for level, text in self.maps.items():
-            with open(os.path.join(self._dir.name, f"game655_gate{level}.tmx"), "w", encoding="utf-8") as f:
+            with open(os.path.join(self._dir.name, names[level]), "w", encoding="utf-8") as f:
                 f.write(text)
         return self._dir.name
 

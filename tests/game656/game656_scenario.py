@@ -4,7 +4,8 @@ level from the menu, touching candidates and slots, and reading the play scene b
 import csv
 import os
 
-from harness import run
+from harness import nodes_showing, run
+from scenario_common import ScenePlay, chooser_entry_lines, labels_at as labels_within
 
 PLAY = "Game656GameSence"
 GATE = "Game656GateSence"
@@ -66,16 +67,8 @@ def level_script(level, body, *, finished=None, money=None, sound=True):
     """Opens `level` from the menu through the chooser's fill-in entry and the level-select page the
     chooser shows (the page of level finished + 1, so `level` must be on it), then runs `body`.
     sound=False switches the sound off on the menu first."""
-    lines = ["store appUseTime_new 5", "store savedItemNo 2"]
-    if finished is not None:
-        lines.append(f"store finishGateId_game656 {finished}")
-    if money is not None:
-        lines.append(f"store money_game656 {money}")
-    lines.append("wait 0.5")
-    if not sound:
-        lines.append("tap-picture btn_sound_open.png")
-    lines += ["tap-picture btn_start1.png", "wait 1.2", "tap-picture gate2.png", "wait 1.2",
-              f"tap-text {level}", "wait 1.2"]
+    lines = chooser_entry_lines(2, finished=finished, stores={"money_game656": money}, sound=sound)
+    lines += [f"tap-text {level}", "wait 1.2"]
     return "\n".join(lines) + "\n" + body
 
 
@@ -84,36 +77,18 @@ def play(level, body, *, package=None, **kw):
     return Play(run(level_script(level, body, **kw), package=package), level)
 
 
-class Play:
+class Play(ScenePlay):
     """The trace from the level-select click that opened the play scene on."""
 
     def __init__(self, trace, level):
-        self.trace = trace
-        self.level = level
-        entered = [i for i, e in enumerate(trace.events) if e["ev"] == "scene" and e["to"] == PLAY]
-        if not entered:
-            raise AssertionError(f"level {level} was never opened: {trace.scenes()}\n{trace.stderr}")
-        opened_at = trace.events[entered[0]]["t"]
-        clicks = [i for i, e in enumerate(trace.events[:entered[0]]) if e["ev"] == "effect" and e["t"] == opened_at]
-        self.events = trace.events[clicks[-1] + 1 if clicks else entered[0]:]
+        super().__init__(trace, level, PLAY)
 
-    def of(self, ev, **fields):
-        return [e for e in self.events if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items())]
-
-    def effects(self):
-        return [e["file"] for e in self.of("effect")]
-
-    def stores(self):
-        return [(e["key"], e["value"]) for e in self.of("store")]
+    def first_event(self, events, entered):
+        clicks = [i for i, e in enumerate(events[:entered]) if e["ev"] == "effect" and e["t"] == self.opened_at]
+        return clicks[-1] + 1 if clicks else entered
 
     def time_of(self, file):
         return self.of("effect", file=file)[0]["t"]
-
-    def dump(self, n=-1):
-        return [e for e in self.events if e["ev"] == "dump"][n]["nodes"]
-
-    def scene_changes(self):
-        return [(e["to"], e["transition"], e["duration"]) for e in self.of("scene")][1:]
 
 
 def near(node, point):
@@ -121,11 +96,11 @@ def near(node, point):
 
 
 def labels_at(nodes, point):
-    return [n for n in nodes if n["kind"] == "label" and near(n, point)]
+    return labels_within(nodes, *point, tolerance=0.5)
 
 
 def pictures(nodes, picture):
-    return [n for n in nodes if n.get("picture") == picture]
+    return nodes_showing(nodes, picture=picture)
 
 
 def slot_labels(nodes, count):

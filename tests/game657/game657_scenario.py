@@ -5,6 +5,7 @@ import os
 import plistlib
 
 from harness import PACKAGE, run
+from scenario_common import ScenePlay, chooser_entry_lines, labels_at, shown  # noqa: F401 (shown: for the tests)
 
 PLAY = "Game657GameSence"
 GATE = "Game657GateSence"
@@ -41,15 +42,7 @@ def cell_centre(p):
 def level_script(level, body, *, finished=None, points=None, sound=True):
     """A script that opens `level` from the menu through the chooser's idiom entry and the
     level-select page that holds it, then runs `body`. sound=False switches the sound off first."""
-    lines = ["store appUseTime_new 5", "store savedItemNo 3"]
-    if finished is not None:
-        lines.append(f"store finishGateId_game657 {finished}")
-    if points is not None:
-        lines.append(f"store point_game657 {points}")
-    lines.append("wait 0.5")
-    if not sound:
-        lines.append("tap-picture btn_sound_open.png")
-    lines += ["tap-picture btn_start1.png", "wait 1.2", "tap-picture gate3.png", "wait 1.2"]
+    lines = chooser_entry_lines(3, finished=finished, stores={"point_game657": points}, sound=sound)
     # The chooser opens the page of the next level to play; turn to the level's own page.
     done = finished or 0
     page = done // 15 + 1 if done < 45 else 3
@@ -68,36 +61,14 @@ def play(level, body, **kw):
     return Play(run(level_script(level, body, **kw), time=time, package=package), level)
 
 
-class Play:
+class Play(ScenePlay):
+    """The trace from the play scene's build on (the level-select click that opened it left out)."""
+
     def __init__(self, trace, level):
-        self.trace = trace
-        self.level = level
-        entered = [i for i, e in enumerate(trace.events) if e["ev"] == "scene" and e["to"] == PLAY]
-        if not entered:
-            raise AssertionError(f"level {level} was never opened: {trace.scenes()}\n{trace.stderr}")
-        # The scene's build (its music included) is traced before the scene change itself; the
-        # level-select click that opened it is left out.
-        start = entered[0]
-        while start > 0 and trace.events[start - 1]["t"] == trace.events[entered[0]]["t"] \
-                and trace.events[start - 1]["ev"] != "effect":
-            start -= 1
-        self.events = trace.events[start:]
-        self.opened_at = trace.events[entered[0]]["t"]
-
-    def of(self, ev, **fields):
-        return [e for e in self.events if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items())]
-
-    def effects(self):
-        return [e["file"] for e in self.of("effect")]
-
-    def stores(self):
-        return [(e["key"], e["value"]) for e in self.of("store")]
+        super().__init__(trace, level, PLAY)
 
     def scene_changes(self):
-        return [(e["to"], e["transition"]) for e in self.of("scene")][1:]
-
-    def dump(self, n=-1):
-        return [e for e in self.events if e["ev"] == "dump"][n]["nodes"]
+        return [(to, transition) for to, transition, _ in super().scene_changes()]
 
 
 def board(nodes):
@@ -143,10 +114,9 @@ def solve_all(nodes, level, round_wait=ROUND + 0.1):
 
 
 def label_at(nodes, px, py):
-    for n in nodes:
-        if n["kind"] == "label" and abs(n["pos"][0] - WINDOW_W * px / 100) < 1 and abs(n["pos"][1] - WINDOW_H * py / 100) < 1:
-            return n
-    return None
+    """The label anchored at (px %, py %) of the window, or None."""
+    found = labels_at(nodes, WINDOW_W * px / 100, WINDOW_H * py / 100)
+    return found[0] if found else None
 
 
 def points_shown(nodes):
@@ -155,7 +125,3 @@ def points_shown(nodes):
 
 def time_shown(nodes):
     return label_at(nodes, 62.5, 76.2)["text"]
-
-
-def shown(nodes, picture):
-    return [n for n in nodes if n.get("picture") == picture and n["visible"]]

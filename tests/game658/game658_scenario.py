@@ -4,6 +4,7 @@ play scene back from the trace and the dump."""
 import re
 
 from harness import run
+from scenario_common import ScenePlay, chooser_entry_lines, label_text_at, labels_at, shown  # noqa: F401
 
 PLAY = "Game658GameSence"
 WINDOW_W, WINDOW_H = 800, 480
@@ -14,22 +15,8 @@ def level_script(level, body, *, finished=None, money=None, sound=True):
     """A script that opens `level` from the menu (through the chooser's picture quiz entry and the
     level-select page the chooser shows), then runs `body`. The level must be on that page.
     sound=False switches the sound off on the menu first."""
-    lines = ["store appUseTime_new 5", "store savedItemNo 4"]
-    if finished is not None:
-        lines.append(f"store finishGateId_game658 {finished}")
-    if money is not None:
-        lines.append(f"store money_game658 {money}")
-    lines.append("wait 0.5")
-    if not sound:
-        lines.append("tap-picture btn_sound_open.png")
-    lines += [
-        "tap-picture btn_start1.png",
-        "wait 1.2",
-        "tap-picture gate4.png",
-        "wait 1.2",
-        f"tap-text {level}",
-        "wait 1.2",
-    ]
+    lines = chooser_entry_lines(4, finished=finished, stores={"money_game658": money}, sound=sound)
+    lines += [f"tap-text {level}", "wait 1.2"]
     return "\n".join(lines) + "\n" + body
 
 
@@ -41,33 +28,11 @@ def play(level, body, **kw):
     return Play(run(level_script(level, body, **kw), data_dir=data_dir, package=package, time=time), level)
 
 
-class Play:
+class Play(ScenePlay):
+    """The trace from the play scene's build on (the level-select click that opened it left out)."""
+
     def __init__(self, trace, level):
-        self.trace = trace
-        self.level = level
-        entered = [i for i, e in enumerate(trace.events) if e["ev"] == "scene" and e["to"] == PLAY]
-        if not entered:
-            raise AssertionError(f"level {level} was never opened: {trace.scenes()}\n{trace.stderr}")
-        # The scene's own events start after the level-select click that opened it (its build,
-        # music included, is traced before the scene change itself).
-        start = entered[0]
-        while start > 0 and trace.events[start - 1]["t"] == trace.events[entered[0]]["t"] \
-                and trace.events[start - 1]["ev"] != "effect":
-            start -= 1
-        self.events = trace.events[start:]
-
-    def of(self, ev, **fields):
-        return [e for e in self.events if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items())]
-
-    def effects(self):
-        return [e["file"] for e in self.of("effect")]
-
-    def stores(self):
-        return [(e["key"], e["value"]) for e in self.of("store")]
-
-    def dump(self, n=-1):
-        dumps = [e for e in self.events if e["ev"] == "dump"]
-        return dumps[n]["nodes"]
+        super().__init__(trace, level, PLAY)
 
 
 def answer_pictures(nodes):
@@ -84,22 +49,12 @@ def wrong_ids(nodes, level):
     return [i for i, _ in answer_pictures(nodes) if i != level]
 
 
-def label_near(nodes, x, y):
-    """Text of the label anchored at (x, y), or None."""
-    for n in nodes:
-        if n["kind"] == "label" and abs(n["pos"][0] - x) < 1 and abs(n["pos"][1] - y) < 1:
-            return n["text"]
-    return None
+label_near = label_text_at
 
 
 def coin_label(nodes):
-    return [n for n in nodes if n["kind"] == "label" and abs(n["pos"][0] - WINDOW_W * 0.72) < 1
-            and abs(n["pos"][1] - WINDOW_H / 1000 * 782) < 1][0]
+    return labels_at(nodes, WINDOW_W * 0.72, WINDOW_H / 1000 * 782)[0]
 
 
 def coin_count(nodes):
     return coin_label(nodes)["text"]
-
-
-def shown(nodes, picture):
-    return [n for n in nodes if n.get("picture") == picture and n["visible"]]
