@@ -1,12 +1,9 @@
 """The fill-in game on a broken catalogue: counts beyond the layout, counts that are not numbers or
 are negative, and missing character keys. The scene must show what fits and never read past it."""
 
-import os
-import plistlib
-import tempfile
 import unittest
 
-from harness import PACKAGE
+from scenario_common import class_fixture_package
 from game656_scenario import (SLOT_X, SLOT_Y, WINDOW_H, WINDOW_W, candidate_point, labels_at, money_label,
                               pictures, play, slot_point, slot_texts, tap)
 
@@ -30,31 +27,13 @@ FIXTURE = {
 FINISHED = 3  # levels 1 to 4 are open on page 1
 
 
-def make_package(folder):
-    """The real package's files with a catalogue whose fill-in levels are FIXTURE."""
-    for name in os.listdir(PACKAGE):
-        if name != "strings.plist":
-            os.symlink(os.path.join(PACKAGE, name), os.path.join(folder, name))
-    with open(os.path.join(PACKAGE, "strings.plist"), "rb") as f:
-        catalogue = plistlib.load(f)
-    catalogue = {k: v for k, v in catalogue.items() if not k.startswith("game656_")}
-    catalogue.update(FIXTURE)
-    with open(os.path.join(folder, "strings.plist"), "wb") as f:
-        plistlib.dump(catalogue, f)
-
-
 class BrokenCatalogue(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls._dir = tempfile.TemporaryDirectory(prefix="pellorin-game656-")
-        make_package(cls._dir.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._dir.cleanup()
+        cls.package = class_fixture_package(cls, FIXTURE, drop_prefix="game656_", prefix="pellorin-game656-")
 
     def play(self, level, body):
-        return play(level, body, finished=FINISHED, package=self._dir.name)
+        return play(level, body, finished=FINISHED, package=self.package)
 
     def test_counts_beyond_the_layout_are_cut_to_four_slots_and_21_candidates(self):
         typing = "".join(tap(candidate_point(i)) for i in range(1, 5))

@@ -1,30 +1,14 @@
 """The idiom board on a broken catalogue: a level with missing characters and two idioms spelled
 alike. Missing keys give empty cells that still play; equal texts are interchangeable."""
 
-import os
-import plistlib
-import tempfile
 import unittest
 
-from harness import PACKAGE
+from scenario_common import class_fixture_package
 from game657_scenario import ROUND, board, play, points_shown, shown, taps
 
 # Level 1 is font ids 1 to 12: idiom 1 and 3 are the same text, idiom 2 has no keys at all.
 FIXTURE = {"game657_font_1": "甲", "game657_font_2": "乙", "game657_font_3": "甲", "game657_font_4": "丁",
            "game657_font_9": "甲", "game657_font_10": "乙", "game657_font_11": "甲", "game657_font_12": "丁"}
-
-
-def make_package(folder):
-    """The real package's files with a catalogue whose level 1 characters are FIXTURE."""
-    for name in os.listdir(PACKAGE):
-        if name != "strings.plist":
-            os.symlink(os.path.join(PACKAGE, name), os.path.join(folder, name))
-    with open(os.path.join(PACKAGE, "strings.plist"), "rb") as f:
-        catalogue = plistlib.load(f)
-    catalogue = {k: v for k, v in catalogue.items() if not k.startswith("game657_font_")}
-    catalogue.update(FIXTURE)
-    with open(os.path.join(folder, "strings.plist"), "wb") as f:
-        plistlib.dump(catalogue, f)
 
 
 def cells_with(nodes, text):
@@ -34,13 +18,7 @@ def cells_with(nodes, text):
 class BrokenCatalogue(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls._dir = tempfile.TemporaryDirectory(prefix="pellorin-game657-")
-        cls.package = cls._dir.name
-        make_package(cls.package)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._dir.cleanup()
+        cls.package = class_fixture_package(cls, FIXTURE, drop_prefix="game657_font_", prefix="pellorin-game657-")
 
     def test_empty_cells_and_twin_idioms_still_make_a_winnable_level(self):
         nodes = play(1, "", package=self.package).dump(0)

@@ -1,13 +1,9 @@
 """The picture quiz on a broken catalogue: items left out or "null", a group of fewer than five
 and a value without "|". The scene must never read past its items nor loop for ever."""
 
-import os
-import plistlib
-import shutil
-import tempfile
 import unittest
 
-from harness import PACKAGE
+from scenario_common import class_fixture_package
 from game658_scenario import WINDOW_H, WINDOW_W, answer_pictures, coin_count, label_near, play, shown
 
 # Item 1 and 2 share a group; 3 is "null"; 4 has no "|"; no other item exists.
@@ -20,19 +16,6 @@ FIXTURE_ITEMS = {
 FINISHED = 4  # levels 1 to 5 are open on page 1
 
 
-def make_package(folder):
-    """The real package's files with a catalogue whose picture quiz items are FIXTURE_ITEMS."""
-    for name in os.listdir(PACKAGE):
-        if name != "strings.plist":
-            os.symlink(os.path.join(PACKAGE, name), os.path.join(folder, name))
-    with open(os.path.join(PACKAGE, "strings.plist"), "rb") as f:
-        catalogue = plistlib.load(f)
-    catalogue = {k: v for k, v in catalogue.items() if not k.startswith("game658_obj_")}
-    catalogue.update(FIXTURE_ITEMS)
-    with open(os.path.join(folder, "strings.plist"), "wb") as f:
-        plistlib.dump(catalogue, f)
-
-
 def item_text(nodes):
     return label_near(nodes, WINDOW_W * 0.38, WINDOW_H * 0.5)
 
@@ -40,13 +23,7 @@ def item_text(nodes):
 class BrokenCatalogue(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls._dir = tempfile.TemporaryDirectory(prefix="pellorin-game658-")
-        cls.package = cls._dir.name
-        make_package(cls.package)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._dir.cleanup()
+        cls.package = class_fixture_package(cls, FIXTURE_ITEMS, drop_prefix="game658_obj_", prefix="pellorin-game658-")
 
     def play(self, level, body):
         return play(level, body, finished=FINISHED, package=self.package)
