@@ -6,7 +6,8 @@ import os
 import tempfile
 
 from harness import run
-from scenario_common import ScenePlay, chooser_entry_lines, label_text_at, link_package, shown  # noqa: F401 (shown: for the tests)
+from scenario_common import ScenePlay, chooser_entry_lines, label_text_at, link_package
+from scenario_common import shown  # noqa: F401 (the tests take it from here)
 
 MAP = "Game655GateSence"
 PLAY = "Game655GameSence"

@@ -5,7 +5,8 @@ import os
 import plistlib
 
 from harness import PACKAGE, run
-from scenario_common import ScenePlay, chooser_entry_lines, labels_at, shown  # noqa: F401 (shown: for the tests)
+from scenario_common import ScenePlay, chooser_entry_lines, labels_at
+from scenario_common import shown  # noqa: F401 (the tests take it from here)
 
 PLAY = "Game657GameSence"
 GATE = "Game657GateSence"

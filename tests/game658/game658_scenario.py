@@ -4,7 +4,8 @@ play scene back from the trace and the dump."""
 import re
 
 from harness import run
-from scenario_common import ScenePlay, chooser_entry_lines, label_text_at, labels_at, shown  # noqa: F401
+from scenario_common import ScenePlay, chooser_entry_lines, label_text_at, labels_at
+from scenario_common import shown  # noqa: F401 (the tests take it from here)
 
 PLAY = "Game658GameSence"
 WINDOW_W, WINDOW_H = 800, 480

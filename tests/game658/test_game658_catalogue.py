@@ -23,7 +23,8 @@ def item_text(nodes):
 class BrokenCatalogue(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.package = class_fixture_package(cls, FIXTURE_ITEMS, drop_prefix="game658_obj_", prefix="pellorin-game658-")
+        cls.package = class_fixture_package(cls, FIXTURE_ITEMS, drop_prefix="game658_obj_",
+                                            prefix="pellorin-game658-")
 
     def play(self, level, body):
         return play(level, body, finished=FINISHED, package=self.package)
