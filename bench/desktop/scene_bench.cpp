@@ -275,6 +275,7 @@ void restoreBlending(sdl::Renderer& r, const Unblended& unblended) {
 void measureScene(benchmark::State& state, const std::function<Ref<Scene>()>& build, bool unblendOpaque) {
     Engine& e = engine();
     sdl::Renderer& r = *stage().runner->renderer();
+    r.setUnblendOpaque(unblendOpaque);
     e.replaceScene(build());
     tickSettled(kSettleSeconds);
     r.drawEngineFrame();  // uploads the pictures the scene shows before the timing starts
@@ -299,6 +300,7 @@ void measureScene(benchmark::State& state, const std::function<Ref<Scene>()>& bu
     countDrawing(state);
     if (unblendOpaque) state.counters["unblended"] = double(unblended.pictures.size());
     restoreBlending(r, unblended);
+    r.setUnblendOpaque(true);
     e.textures().waitIdle();
 }
 

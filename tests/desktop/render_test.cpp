@@ -1,5 +1,6 @@
 // What the desktop window shows: sprites at their places (y up), transforms, tint and opacity,
-// clipping, filtering, texture re-upload, the software fallback, and Chinese text with ink.
+// clipping, filtering, texture re-upload, the software fallback, opaque pictures drawn without
+// blending, and Chinese text with ink.
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,57 @@ TEST_P(DesktopRender, ChangedPixelsUploadAgainAndUnchangedOnesDoNot) {
     capture();
     EXPECT_EQ(runner_->renderer()->uploads(), first + 1);
     EXPECT_EQ(colourName(at(160, 96)), "blue");
+}
+
+// Opaque pictures at full opacity skip blending; faded ones, pictures with transparent pixels and
+// translucent solids still blend. The frame must be the one blending everything draws.
+TEST_P(DesktopRender, OpaquePicturesDrawTheSameWithoutBlending) {
+    Sprite* back = add(solidTexture("back", 8, 8, {0, 0, 200, 255}), {160, 96});
+    back->setScale(kWidth / 8.0f, kHeight / 8.0f);
+    Sprite* opaque = add(solidTexture("opaque", 40, 40, {200, 0, 0, 255}), {50, 96});
+    Sprite* faded = add(solidTexture("faded", 40, 40, {200, 0, 0, 255}), {120, 96});
+    faded->setOpacity(128);
+    // Left half clear, right half red.
+    std::vector<uint8_t> px(40 * 40 * 4, 0);
+    for (size_t row = 0; row < 40; ++row)
+        for (size_t col = 20; col < 40; ++col) {
+            px[(row * 40 + col) * 4] = 200;
+            px[(row * 40 + col) * 4 + 3] = 255;
+        }
+    auto holed = std::make_shared<Texture>("holed", 40, 40, std::move(px));
+    add(holed, {190, 96});
+    show();
+    struct Probe {
+        float x, y;
+        Rgb want;
+    };
+    const Probe probes[] = {
+        {10, 10, {0, 0, 200}},     // background alone
+        {50, 96, {200, 0, 0}},     // opaque picture at full opacity
+        {120, 96, {100, 0, 100}},  // the same faded to 128 over the background
+        {180, 96, {0, 0, 200}},    // clear pixels show the background
+        {200, 96, {200, 0, 0}},    // opaque pixels of that picture
+    };
+    for (const Probe& p : probes) {
+        const Rgb got = at(p.x, p.y);
+        EXPECT_NEAR(got.r, p.want.r, 3) << p.x << "," << p.y;
+        EXPECT_NEAR(got.g, p.want.g, 3) << p.x << "," << p.y;
+        EXPECT_NEAR(got.b, p.want.b, 3) << p.x << "," << p.y;
+    }
+    EXPECT_TRUE(runner_->renderer()->isOpaque(*back->texture()));
+    EXPECT_FALSE(runner_->renderer()->isOpaque(*holed));
+
+    // Pixel for pixel what blending every batch draws.
+    const std::vector<uint8_t> unblended = pixels_;
+    runner_->renderer()->setUnblendOpaque(false);
+    capture();
+    runner_->renderer()->setUnblendOpaque(true);
+    EXPECT_EQ(unblended, pixels_);
+
+    // New pixels with a hole are found at the re-upload: the picture blends from then on.
+    opaque->texture()->replacePixels(40, 40, std::vector<uint8_t>(40 * 40 * 4, 0));
+    capture();
+    EXPECT_EQ(colourName(at(50, 96)), "blue");
 }
 
 TEST_P(DesktopRender, ChineseLabelHasInkInsideItsBox) {

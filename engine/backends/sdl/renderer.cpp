@@ -19,10 +19,23 @@ struct GpuCopy {
     SDL_Renderer* owner = nullptr;
     std::weak_ptr<int> alive;
     bool linear = true;
+    bool opaque = false;  // every pixel's alpha is 255
     ~GpuCopy() {
         if (texture && !alive.expired()) SDL_DestroyTexture(texture);
     }
 };
+
+bool everyPixelOpaque(const std::vector<uint8_t>& rgba, size_t pixelCount) {
+    for (size_t i = 0; i < pixelCount; ++i)
+        if (rgba[i * 4 + 3] != 255) return false;
+    return true;
+}
+
+const GpuCopy* liveCopy(const Texture& tex, SDL_Renderer* owner) {
+    auto* copy = static_cast<const GpuCopy*>(tex.gpu.get());
+    if (copy && copy->owner == owner && !copy->alive.expired() && tex.gpuGeneration == tex.generation()) return copy;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -63,9 +76,13 @@ Renderer::Output Renderer::outputSize() const {
     return o;
 }
 
+bool Renderer::isOpaque(const Texture& tex) const {
+    const GpuCopy* copy = liveCopy(tex, renderer_);
+    return copy && copy->opaque;
+}
+
 SDL_Texture* Renderer::gpuTexture(const Texture& tex) {
-    auto* copy = static_cast<GpuCopy*>(tex.gpu.get());
-    if (copy && copy->owner == renderer_ && !copy->alive.expired() && tex.gpuGeneration == tex.generation()) {
+    if (auto* copy = const_cast<GpuCopy*>(liveCopy(tex, renderer_))) {
         if (copy->linear != tex.antiAlias()) {  // the filter may change without new pixels
             copy->linear = tex.antiAlias();
             SDL_SetTextureScaleMode(copy->texture, copy->linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -83,6 +100,7 @@ SDL_Texture* Renderer::gpuTexture(const Texture& tex) {
     if (!fresh->texture) return nullptr;
     SDL_UpdateTexture(fresh->texture, nullptr, tex.pixels().data(), tex.width() * 4);
     SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);  // straight alpha
+    fresh->opaque = everyPixelOpaque(tex.pixels(), size_t(tex.width()) * size_t(tex.height()));
     fresh->linear = tex.antiAlias();
     SDL_SetTextureScaleMode(fresh->texture, fresh->linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     tex.gpu = fresh;
@@ -99,9 +117,17 @@ void Renderer::clear() {
 void Renderer::present() { SDL_RenderPresent(renderer_); }
 
 void Renderer::flushBatch() {
-    if (!indices_.empty())
+    if (!indices_.empty()) {
+        // Blending a source of alpha 255 gives the source itself, so skipping it changes nothing.
+        const SDL_BlendMode mode = unblendOpaque_ && batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, mode);
+        else SDL_SetRenderDrawBlendMode(renderer_, mode);
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
                            int(indices_.size()));
+        // Solid quads elsewhere (transitions, the bench) expect the renderer to blend.
+        if (!batchTexture_ && mode != SDL_BLENDMODE_BLEND) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    batchOpaque_ = true;
     vertices_.clear();
     indices_.clear();
 }
@@ -131,11 +157,13 @@ void Renderer::drawList(const DrawList& list) {
     for (const Quad& q : list.quads) {
         SDL_Texture* tex = nullptr;
         float invW = 0, invH = 0;
+        bool opaque = q.color.a == 255;
         if (q.texture) {
             tex = gpuTexture(*q.texture);
             if (!tex) continue;  // an empty picture draws nothing
             invW = 1.0f / float(q.texture->width());
             invH = 1.0f / float(q.texture->height());
+            opaque = opaque && isOpaque(*q.texture);
         }
         if (tex != batchTexture_ || q.clip != clip) {
             flushBatch();
@@ -145,6 +173,7 @@ void Renderer::drawList(const DrawList& list) {
             }
             batchTexture_ = tex;
         }
+        batchOpaque_ = batchOpaque_ && opaque;
         const SDL_Color color{q.color.r, q.color.g, q.color.b, q.color.a};
         // Texture corners in the order of the world corners: bl, br, tr, tl (v grows downwards).
         const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {q.v1, q.v1, q.v0, q.v0};

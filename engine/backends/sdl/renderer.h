@@ -4,6 +4,10 @@
 // first use and again when their generation changes, and a transition draws both scenes into
 // pictures of the window's size and places them as transition_look.h says.
 //
+// A batch whose picture has no transparent pixel and whose quads are all at full opacity is
+// drawn without blending (the same pixels, less work for the rasteriser); so are solid quads at
+// full opacity.
+//
 // World points (origin bottom left, y up) map onto the output pixels, y flipped. GPU copies
 // live in Texture::gpu and die with the renderer: a Texture that outlives it uploads again to
 // the next one.
@@ -55,6 +59,10 @@ public:
     // The GPU copy of `tex`, uploading it when missing or stale. Null when the upload fails.
     SDL_Texture* gpuTexture(const Texture& tex);
     size_t uploads() const { return uploads_; }  // how many uploads so far (for tests)
+    // Whether the GPU copy of `tex` holds no transparent pixel (false when not uploaded here).
+    bool isOpaque(const Texture& tex) const;
+    // On by default; off blends every batch (for measuring what unblending saves).
+    void setUnblendOpaque(bool on) { unblendOpaque_ = on; }
 
 private:
     explicit Renderer(SDL_Renderer* r);
@@ -74,6 +82,8 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
+    bool batchOpaque_ = true;  // every quad so far at full opacity over an opaque picture
+    bool unblendOpaque_ = true;
     DrawList scratch_;
     // World-to-pixel mapping of the current target.
     float scaleX_ = 1, scaleY_ = 1, outH_ = 0;
