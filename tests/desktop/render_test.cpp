@@ -188,6 +188,54 @@ TEST_P(DesktopRender, OpaquePicturesDrawTheSameWithoutBlending) {
     EXPECT_EQ(colourName(at(50, 96)), "blue");
 }
 
+// The clear is skipped only under an opaque picture that replaces every pixel: each background
+// below, drawn over the leftovers of white frames, must give the frame an always-cleared window
+// shows.
+TEST_P(DesktopRender, ClearIsSkippedOnlyUnderAFullWindowOpaquePicture) {
+    Sprite* leftover = add(solidTexture("white", 8, 8, {255, 255, 255, 255}), {160, 96});
+    leftover->setScale(kWidth / 8.0f, kHeight / 8.0f);
+    std::vector<uint8_t> holed(8 * 8 * 4, 255);
+    holed[3] = 0;  // one clear pixel in the top-left corner
+    for (size_t i = 0; i < holed.size(); i += 4) holed[i] = holed[i + 1] = 0;
+    struct Case {
+        const char* name;
+        Ref<Texture> picture;
+        float scaleX, rotation;
+        uint8_t opacity;
+        bool edgeIsBlack;  // the window's left edge stays uncovered
+    };
+    const Case cases[] = {
+        {"exact cover", solidTexture("blue", 8, 8, {0, 0, 255, 255}), kWidth / 8.0f, 0, 255, false},
+        {"short of the edges", solidTexture("blue", 8, 8, {0, 0, 255, 255}), (kWidth - 8) / 8.0f, 0, 255, true},
+        {"rotated", solidTexture("blue", 8, 8, {0, 0, 255, 255}), kWidth / 8.0f, 3, 255, false},
+        {"faded", solidTexture("blue", 8, 8, {0, 0, 255, 255}), kWidth / 8.0f, 0, 200, false},
+        {"transparent pixel", std::make_shared<Texture>("holed", 8, 8, holed), kWidth / 8.0f, 0, 255, false},
+    };
+    engine().runFirstScene(scene_);
+    for (const Case& c : cases) {
+        Sprite* background = add(c.picture, {160, 96});
+        background->setScale(c.scaleX, kHeight / 8.0f);
+        background->setRotation(c.rotation);
+        background->setOpacity(c.opacity);
+        std::vector<uint8_t> frames[2];
+        for (bool skipping : {true, false}) {
+            runner_->renderer()->setUnblendOpaque(skipping);
+            background->setVisible(false);
+            leftover->setVisible(true);
+            capture();  // both buffers of the window hold white
+            capture();
+            background->setVisible(true);
+            leftover->setVisible(false);
+            capture();
+            frames[skipping] = pixels_;
+        }
+        runner_->renderer()->setUnblendOpaque(true);
+        EXPECT_EQ(frames[true], frames[false]) << c.name;
+        EXPECT_EQ(colourName(at(1, 96)), c.edgeIsBlack ? "black" : "blue") << c.name;
+        layer_->removeChild(background);
+    }
+}
+
 TEST_P(DesktopRender, ChineseLabelHasInkInsideItsBox) {
     auto label = Label::systemFont("汉字测试", "Arial", 40);
     label->setPosition(160, 96);

@@ -191,10 +191,23 @@ void Renderer::drawList(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void Renderer::drawScene(const Node& root) {
-    clear();
+bool Renderer::coversOutputOpaquely(const Quad& q) {
+    if (!unblendOpaque_ || q.clip >= 0 || q.color.a != 255 || !q.texture || !gpuTexture(*q.texture) ||
+        !isOpaque(*q.texture))
+        return false;
+    const Vec2* c = q.corners;  // bl, br, tr, tl
+    const bool axisAligned = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+    return axisAligned && std::min(c[0].x, c[1].x) <= 0 && std::max(c[0].x, c[1].x) >= world_.width &&
+           std::min(c[0].y, c[3].y) <= 0 && std::max(c[0].y, c[3].y) >= world_.height;
+}
+
+void Renderer::drawScene(const Node& root) { drawSceneFrame(root, true); }
+
+void Renderer::drawSceneFrame(const Node& root, bool mayKeepOldPixels) {
     scratch_.clear();
     collectDrawList(root, scratch_);
+    // An opaque picture over the whole output replaces every pixel the clear would write.
+    if (!mayKeepOldPixels || scratch_.quads.empty() || !coversOutputOpaquely(scratch_.quads.front())) clear();
     drawList(scratch_);
 }
 
@@ -235,7 +248,7 @@ void Renderer::drawEngineFrame() {
     const Scene* scenes[2] = {outgoing, incoming};
     for (int i = 0; i < 2; ++i) {
         SDL_SetRenderTarget(renderer_, pictures[i]);
-        if (scenes[i]) drawScene(*scenes[i]);
+        if (scenes[i]) drawSceneFrame(*scenes[i], false);
         else clear();
     }
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -46,7 +46,8 @@ public:
 
     // Draws the engine's running scene, or the transition in progress, onto a black frame.
     void drawEngineFrame();
-    // Draws `root` and its subtree onto a black frame.
+    // Draws `root` and its subtree onto a black frame (not cleared first when its first quad is an
+    // opaque picture covering the whole output).
     void drawScene(const Node& root);
     // Draws the quads into whatever is the current target (no clearing).
     void drawList(const DrawList& list);
@@ -61,7 +62,7 @@ public:
     size_t uploads() const { return uploads_; }  // how many uploads so far (for tests)
     // Whether the GPU copy of `tex` holds no transparent pixel (false when not uploaded here).
     bool isOpaque(const Texture& tex) const;
-    // On by default; off blends every batch (for measuring what unblending saves).
+    // On by default; off blends every batch and always clears (for measuring what that saves).
     void setUnblendOpaque(bool on) { unblendOpaque_ = on; }
 
 private:
@@ -70,6 +71,9 @@ private:
     Output outputSize() const;
     SDL_Texture* sceneTarget(int index, int width, int height);
     void flushBatch();
+    // With `mayKeepOldPixels`, skips the clear that the first quad overwrites entirely.
+    void drawSceneFrame(const Node& root, bool mayKeepOldPixels);
+    bool coversOutputOpaquely(const Quad& q);
     void applyClip(const DrawList& list, int clip);
 
     SDL_Renderer* renderer_;
