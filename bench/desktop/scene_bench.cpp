@@ -6,9 +6,10 @@
 //
 // Besides the time, each case reports what its frame draws: quads, SDL_RenderGeometry batches,
 // the blended area in window sizes (and how much of it is opaque pictures), texture uploads per
-// frame, and the tick and draw parts. BM_SceneOpaqueUnblended repeats each scene with blending
-// turned off for the opaque pictures it draws at full opacity, which is what the frame would cost
-// if the renderer did that itself. BM_FullScreenPicture draws one window-sized picture with and
+// frame, and the tick and draw parts. BM_Scene draws with the renderer's opaque shortcuts off
+// (every batch blended, every frame cleared); BM_SceneOpaqueUnblended draws as the renderer does
+// by default (opaque pictures at full opacity unblended, no clear under a full-window one), so
+// both sides are measured in one run. BM_FullScreenPicture draws one window-sized picture with and
 // without blending and linear filtering, to show what a background costs the rasteriser;
 // BM_ShadeOverBackground compares the consent dialog's full-window shade picture with a solid
 // quad; BM_Batches the cost of a draw call (70 quads in one call or in 70); BM_BareFrame is
@@ -239,9 +240,9 @@ void countDrawing(benchmark::State& state) {
     state.counters["opaque_screens"] = opaqueArea / window;
 }
 
-// Turns blending off for the cached pictures the running scene draws only as opaque quads: what
-// the frame would cost if the renderer drew opaque pictures without blending. The pictures are
-// held until restoreBlending() puts blending back.
+// Turns blending off for the cached pictures the running scene draws only as opaque quads (the
+// renderer's own unblending does the same per batch; this counts them). The pictures are held
+// until restoreBlending() puts blending back.
 struct Unblended {
     std::vector<Ref<Texture>> pictures;
 };
@@ -271,7 +272,7 @@ void restoreBlending(sdl::Renderer& r, const Unblended& unblended) {
 }
 
 // Builds the scene, settles it and measures frames of it.
-// With `unblendOpaque`, the opaque pictures are drawn without blending (see unblendOpaquePictures).
+// Without `unblendOpaque`, the renderer blends every batch and clears every frame.
 void measureScene(benchmark::State& state, const std::function<Ref<Scene>()>& build, bool unblendOpaque) {
     Engine& e = engine();
     sdl::Renderer& r = *stage().runner->renderer();
@@ -356,12 +357,15 @@ void BM_FullScreenPicture(benchmark::State& state) {
     picture->setScaleX(float(kWidth) / float(copy->width()));
     picture->setScaleY(float(kHeight) / float(copy->height()));
     scene->addChild(picture);
-    for (auto _ : state) {
-        r.drawScene(*scene);
-        finishFrame(r.sdl());
-    }
     DrawList list;
     collectDrawList(*scene, list);
+    r.setUnblendOpaque(state.range(0) == 0);  // the renderer would unblend an opaque picture itself
+    for (auto _ : state) {
+        r.clear();  // always, as drawScene does unless the picture is opaque and unblended
+        r.drawList(list);
+        finishFrame(r.sdl());
+    }
+    r.setUnblendOpaque(true);
     state.counters["screens"] = list.quads.empty() ? 0.0 : visibleArea(list.quads[0], list) / (double(kWidth) * kHeight);
 }
 
