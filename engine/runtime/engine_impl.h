@@ -31,11 +31,64 @@ class TextureCache;
 class Package;
 class Engine;
 
-// Entries are always taken out of their maps before they are destroyed: an action or a schedule
-// may hold the last reference to a node, whose destructor comes back here to forget itself.
-
 // Equal within this much counts as reached, so 40 steps of 0.025 s make 1.0 s.
 inline constexpr double kTimeEpsilon = 1e-6;
+
+// Per-node lists of work (actions, schedules), walked in the order each node first registered so
+// that frames run the same way every run. An entry is always taken out of the maps before it is
+// destroyed: an action or a schedule may hold the last reference to a node, whose destructor
+// comes back here to forget itself.
+template <class Item>
+class NodeTable {
+public:
+    struct Entry {
+        std::weak_ptr<Node> node;
+        std::vector<Item> items;
+        uint64_t seq = 0;
+    };
+    // The node's entry, made (and placed last in the order) when it has none.
+    Entry& obtain(Node* node) {
+        auto [it, fresh] = entries_.try_emplace(node);
+        if (fresh) {
+            it->second.node = node->weak_from_this();
+            it->second.seq = nextSeq_++;
+            bySeq_[it->second.seq] = node;
+        }
+        return it->second;
+    }
+    // Null when the node has no entry. Valid until the entry is erased.
+    Entry* find(const Node* node) {
+        auto it = entries_.find(const_cast<Node*>(node));
+        return it == entries_.end() ? nullptr : &it->second;
+    }
+    const Entry* find(const Node* node) const { return const_cast<NodeTable*>(this)->find(node); }
+    void erase(Node* node) {
+        auto it = entries_.find(node);
+        if (it == entries_.end()) return;
+        Entry dead = std::move(it->second);
+        bySeq_.erase(dead.seq);
+        entries_.erase(it);
+    }
+    void clear() {
+        auto dead = std::move(entries_);
+        entries_.clear();
+        bySeq_.clear();
+    }
+    size_t size() const { return entries_.size(); }
+    // The nodes in registration order, copied, so the table may change while the caller walks it.
+    const std::vector<Node*>& order() {
+        order_.clear();
+        order_.reserve(bySeq_.size());
+        for (auto& [seq, node] : bySeq_) order_.push_back(node);
+        return order_;
+    }
+
+private:
+    std::unordered_map<Node*, Entry> entries_;
+    std::map<uint64_t, Node*> bySeq_;
+    uint64_t nextSeq_ = 0;
+    std::vector<Node*> order_;  // scratch for one walk
+};
 
 class ActionManager {
 public:
@@ -45,25 +98,15 @@ public:
     size_t count(const Node* node) const;
     void forget(Node* node);  // the node is being destroyed: drop without stopping
     void step(double dt, uint64_t frame);
-    void clear();
-    size_t activeNodes() const { return entries_.size(); }
+    void clear() { table_.clear(); }
+    size_t activeNodes() const { return table_.size(); }
 
 private:
     struct Slot {
         Ref<Action> action;
         uint64_t readyFrom = 0;  // first frame that steps it
     };
-    struct Entry {
-        std::weak_ptr<Node> node;
-        std::vector<Slot> slots;
-        uint64_t seq = 0;
-    };
-    void erase(std::unordered_map<Node*, Entry>::iterator it);
-    std::unordered_map<Node*, Entry> entries_;
-    // Nodes in the order their first action started, so frames are reproducible run to run.
-    std::map<uint64_t, Node*> bySeq_;
-    uint64_t nextSeq_ = 0;
-    std::vector<Node*> order_;  // scratch for one step
+    NodeTable<Slot> table_;
 };
 
 class Scheduler {
@@ -74,7 +117,7 @@ public:
     bool has(const Node* node, const std::string& key) const;
     void forget(Node* node);
     void step(double dt, uint64_t frame);
-    void clear();
+    void clear() { table_.clear(); }
 
 private:
     struct Item {
@@ -85,16 +128,8 @@ private:
         uint64_t readyFrom = 0;
         bool dead = false;
     };
-    struct Entry {
-        std::weak_ptr<Node> node;
-        std::vector<std::shared_ptr<Item>> items;
-        uint64_t seq = 0;
-    };
-    void erase(std::unordered_map<Node*, Entry>::iterator it);
-    std::unordered_map<Node*, Entry> entries_;
-    std::map<uint64_t, Node*> bySeq_;
-    uint64_t nextSeq_ = 0;
-    std::vector<Node*> order_;
+    // Items are shared so that a callback that unschedules itself keeps running to its end.
+    NodeTable<std::shared_ptr<Item>> table_;
 };
 
 class EngineCore {
